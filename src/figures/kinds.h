@@ -1,0 +1,13 @@
+// The twelve figure kinds, one procedure each, numbered as the engine dispatches them.
+#pragma once
+
+#include "engine/figure.h"
+
+namespace orvi {
+
+void StraightStroke(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
+                    FigureServices& services);  // 1
+void OpenRing(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
+              FigureServices& services);  // 6
+
+}  // namespace orvi

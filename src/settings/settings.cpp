@@ -1,0 +1,101 @@
+#include "settings/settings.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace orvi {
+
+std::string_view KeyName(SettingKey key) {
+  switch (key) {
+    case SettingKey::Speed: return "Speed";
+    case SettingKey::Background: return "Background";
+    case SettingKey::Connected: return "Connected";
+    case SettingKey::ClearFreq: return "ClearFreq";
+    case SettingKey::Style: return "Style";
+  }
+  return "";
+}
+
+std::string_view DefaultText(SettingKey key) {
+  switch (key) {
+    case SettingKey::Speed: return "5";
+    case SettingKey::Background: return "0";
+    case SettingKey::Connected: return "1";
+    case SettingKey::ClearFreq: return "60";
+    case SettingKey::Style: return "2";
+  }
+  return "";
+}
+
+double LeadingNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  const std::size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const std::size_t digitsStart = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  std::size_t digits = i - digitsStart;
+  if (i < text.size() && text[i] == '.') {
+    const std::size_t fracStart = ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    digits += i - fracStart;
+  }
+  if (digits == 0) return 0.0;
+
+  std::string_view number = text.substr(start, i - start);
+  const bool negative = number.front() == '-';
+  if (number.front() == '+' || negative) number.remove_prefix(1);
+  double value = 0.0;
+  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                   std::chars_format::fixed);
+  if (ec == std::errc::result_out_of_range) {
+    // Either far too large or a vanishing fraction; only the first matters here.
+    value = (number.find_first_of("123456789") < number.find('.'))
+                ? std::numeric_limits<double>::infinity()
+                : 0.0;
+  } else if (ec != std::errc()) {
+    value = 0.0;
+  }
+  return negative ? -value : value;
+}
+
+bool IsValidText(SettingKey key, std::string_view text) {
+  switch (key) {
+    case SettingKey::Speed: {
+      const double n = text.size() == 1 ? LeadingNumber(text) : 0.0;
+      return n >= 1.0 && n <= 9.0;
+    }
+    case SettingKey::Background:
+    case SettingKey::Connected:
+      return text == "0" || text == "1";
+    case SettingKey::ClearFreq: {
+      const double n = LeadingNumber(text);
+      if (!(n >= 0.0 && n <= 320.0)) return false;
+      return std::fmod(std::nearbyint(n), 10.0) == 0.0;
+    }
+    case SettingKey::Style: {
+      const double n = LeadingNumber(text);
+      return n >= 1.0 && n <= 5.0;
+    }
+  }
+  return false;
+}
+
+std::string SettingsAccess::ReadSetting(SettingKey key) {
+  std::optional<std::string> text = store_.Get(kAppName, kSectionName, KeyName(key));
+  if (!text) return std::string(DefaultText(key));
+  if (!IsValidText(key, *text)) {
+    WriteSetting(key, DefaultText(key));
+    return std::string(DefaultText(key));
+  }
+  return *text;
+}
+
+void SettingsAccess::WriteSetting(SettingKey key, std::string_view text,
+                                  std::string_view section) {
+  store_.Set(kAppName, section, KeyName(key), text);
+  if (observer_) observer_(KeyName(key), text);
+}
+
+}  // namespace orvi

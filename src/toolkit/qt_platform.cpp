@@ -1,0 +1,63 @@
+#include "toolkit/qt_platform.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QWidget>
+#include <chrono>
+
+namespace orvi {
+
+WindowRegistry& WindowRegistry::Instance() {
+  static WindowRegistry registry;
+  return registry;
+}
+
+WindowHandle WindowRegistry::Register(QWidget* widget) {
+  const WindowHandle h = next_++;
+  windows_[h] = widget;
+  return h;
+}
+
+void WindowRegistry::Unregister(WindowHandle handle) { windows_.erase(handle); }
+
+bool WindowRegistry::IsAlive(WindowHandle handle) const {
+  auto it = windows_.find(handle);
+  return it != windows_.end() && !it->second.isNull();
+}
+
+QWidget* WindowRegistry::Widget(WindowHandle handle) const {
+  auto it = windows_.find(handle);
+  return it == windows_.end() ? nullptr : it->second.data();
+}
+
+QtEnginePlatform::QtEnginePlatform() {
+  wake_.setSingleShot(true);
+  wake_.setTimerType(Qt::PreciseTimer);
+}
+
+std::uint32_t QtEnginePlatform::TickCount() {
+  using namespace std::chrono;
+  const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return static_cast<std::uint32_t>(ms);
+}
+
+bool QtEnginePlatform::IsWindow(WindowHandle window) {
+  return WindowRegistry::Instance().IsAlive(window);
+}
+
+void QtEnginePlatform::Yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtEnginePlatform::WaitForEvents(std::uint32_t timeoutMs) {
+  // The timer only exists to wake the blocking wait at the deadline.
+  wake_.start(static_cast<int>(timeoutMs));
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  wake_.stop();
+}
+
+std::uint64_t QtEnginePlatform::ClockSeed() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(
+      duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace orvi

@@ -1,0 +1,289 @@
+#include "trace/trace_tool.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/engine.h"
+#include "engine/simulated_platform.h"
+#include "figures/figure_table.h"
+#include "settings/memory_store.h"
+#include "trace/recording_surface.h"
+#include "trace/scripted_random.h"
+#include "trace/trace_writer.h"
+
+namespace orvi {
+
+namespace {
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+template <typename T>
+T ParseInteger(const std::string& text, T lo, T hi, const std::string& what) {
+  long long v = 0;
+  const char* b = text.data();
+  const char* e = b + text.size();
+  auto [end, ec] = std::from_chars(b, e, v);
+  if (text.empty() || ec != std::errc() || end != e || v < static_cast<long long>(lo) ||
+      v > static_cast<long long>(hi)) {
+    throw UsageError(what + " must be a whole number from " + std::to_string(lo) + " to " +
+                     std::to_string(hi) + ", not \"" + text + "\"");
+  }
+  return static_cast<T>(v);
+}
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, ',')) parts.push_back(part);
+  if (!text.empty() && text.back() == ',') parts.emplace_back();
+  return parts;
+}
+
+std::pair<std::int16_t, std::int16_t> ParsePoint(const std::string& text, const std::string& what) {
+  const auto parts = SplitCommas(text);
+  if (parts.size() != 2) throw UsageError(what + " takes X,Y, not \"" + text + "\"");
+  return {ParseInteger<std::int16_t>(parts[0], -32768, 32767, what + " x"),
+          ParseInteger<std::int16_t>(parts[1], -32768, 32767, what + " y")};
+}
+
+struct Options {
+  std::string mode;
+  int kind = 0;
+  std::optional<std::pair<std::int16_t, std::int16_t>> from, to;
+  std::optional<std::array<std::int16_t, 3>> rgb;
+  std::optional<std::string> randomFile;
+  std::optional<std::uint32_t> seed;
+  std::int16_t divisor = 1;
+  std::uint64_t figures = 10;
+  std::uint32_t tick0 = 0;
+  std::vector<std::pair<std::string, std::string>> sets;
+};
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  if (args.empty()) throw UsageError("a mode is needed: figure, engine or settings");
+  Options o;
+  o.mode = args[0];
+  if (o.mode != "figure" && o.mode != "engine" && o.mode != "settings") {
+    throw UsageError("unknown mode \"" + o.mode + "\" (figure, engine or settings)");
+  }
+  std::size_t i = 1;
+  if (o.mode == "figure") {
+    if (args.size() < 2 || args[1].rfind("--", 0) == 0) throw UsageError("figure needs a KIND from 1 to 12");
+    o.kind = ParseInteger<int>(args[1], 1, 12, "KIND");
+    i = 2;
+  }
+  auto belongs = [&](const std::string& opt) {
+    static const std::map<std::string, std::string> owner = {
+        {"--from", "figure"}, {"--to", "figure"},   {"--rgb", "figure"},
+        {"--figures", "engine"}, {"--tick0", "engine"}};
+    if (opt == "--set") return o.mode != "figure";
+    auto it = owner.find(opt);
+    return it == owner.end() || it->second == o.mode;
+  };
+  for (; i < args.size(); ++i) {
+    const std::string& opt = args[i];
+    static const char* known[] = {"--from", "--to",    "--rgb",   "--random", "--seed",
+                                  "--divisor", "--figures", "--tick0", "--set"};
+    if (std::find(std::begin(known), std::end(known), opt) == std::end(known)) {
+      throw UsageError("unknown option \"" + opt + "\"");
+    }
+    if (!belongs(opt)) throw UsageError(opt + " does not belong to " + o.mode + " mode");
+    if (i + 1 >= args.size()) throw UsageError(opt + " needs a value");
+    const std::string& v = args[++i];
+    if (opt == "--from") {
+      o.from = ParsePoint(v, "--from");
+    } else if (opt == "--to") {
+      o.to = ParsePoint(v, "--to");
+    } else if (opt == "--rgb") {
+      const auto parts = SplitCommas(v);
+      if (parts.size() != 3) throw UsageError("--rgb takes R,G,B, not \"" + v + "\"");
+      o.rgb = {ParseInteger<std::int16_t>(parts[0], 0, 255, "--rgb red"),
+               ParseInteger<std::int16_t>(parts[1], 0, 255, "--rgb green"),
+               ParseInteger<std::int16_t>(parts[2], 0, 255, "--rgb blue")};
+    } else if (opt == "--random") {
+      o.randomFile = v;
+    } else if (opt == "--seed") {
+      o.seed = ParseInteger<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max(), "--seed");
+    } else if (opt == "--divisor") {
+      o.divisor = ParseInteger<std::int16_t>(v, 1, 3, "--divisor");
+      if (o.divisor == 2) throw UsageError("--divisor must be 1 or 3, not \"2\"");
+    } else if (opt == "--figures") {
+      o.figures = ParseInteger<std::uint64_t>(v, 0, std::numeric_limits<std::int64_t>::max(), "--figures");
+    } else if (opt == "--tick0") {
+      o.tick0 = ParseInteger<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max(), "--tick0");
+    } else if (opt == "--set") {
+      const auto eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) throw UsageError("--set takes KEY=TEXT, not \"" + v + "\"");
+      o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    }
+  }
+  if (o.randomFile && o.seed) throw UsageError("--random and --seed exclude each other");
+  if (o.mode == "figure") {
+    if (!o.from || !o.to || !o.rgb) throw UsageError("figure mode needs --from, --to and --rgb");
+    if (*o.from == *o.to) throw UsageError("--from and --to must be different points");
+  }
+  return o;
+}
+
+std::unique_ptr<RandomSource> MakeRandom(const Options& o, std::istream& in) {
+  if (!o.randomFile) return std::make_unique<Mt64Random>(o.seed.value_or(1));
+  std::string text;
+  if (*o.randomFile == "-") {
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  } else {
+    std::ifstream file(*o.randomFile, std::ios::binary);
+    if (!file) throw UsageError("cannot read the random file \"" + *o.randomFile + "\"");
+    text.assign(std::istreambuf_iterator<char>(file), {});
+    if (file.bad()) throw UsageError("cannot read the random file \"" + *o.randomFile + "\"");
+  }
+  try {
+    return std::make_unique<ScriptedRandom>(ParseRandomDraws(text));
+  } catch (const std::invalid_argument& e) {
+    throw UsageError(e.what());
+  }
+}
+
+std::string Bool(bool b) { return b ? "-1" : "0"; }
+
+class TraceObserver final : public EngineObserver {
+ public:
+  TraceObserver(std::ostream& out, SimulatedPlatform* platform) : out_(out), platform_(platform) {}
+  void OnStoreWrite(std::string_view key, std::string_view text) override {
+    out_ << (TraceLine("StoreWrite") << key << text).str() << '\n';
+  }
+  void OnSlotKinds(const SlotKindTable& kinds) override {
+    TraceLine line("SlotKinds");
+    for (std::int16_t k : kinds) line << static_cast<int>(k);
+    out_ << line.str() << '\n';
+  }
+  void OnFigure(int slot, int kind, const FigureContext& c) override {
+    if (platform_) platform_->FigureStarted();
+    out_ << (TraceLine("Figure") << slot << kind << int{c.fromX} << int{c.fromY} << int{c.toX}
+                                 << int{c.toY} << static_cast<std::uint32_t>(c.figureColor))
+                .str()
+         << '\n';
+  }
+  void OnWait(std::int32_t ms) override { out_ << (TraceLine("Wait") << int{ms}).str() << '\n'; }
+
+ private:
+  std::ostream& out_;
+  SimulatedPlatform* platform_;
+};
+
+int RunFigure(const Options& o, CountingRandom& counted, std::ostream& out) {
+  RecordingSurface surface([&out](const std::string& line) { out << line << '\n'; });
+  FigureContext ctx{};
+  ctx.fromX = o.from->first;
+  ctx.fromY = o.from->second;
+  ctx.toX = o.to->first;
+  ctx.toY = o.to->second;
+  ctx.figureRed = (*o.rgb)[0];
+  ctx.figureGreen = (*o.rgb)[1];
+  ctx.figureBlue = (*o.rgb)[2];
+  ctx.figureColor = Rgb(ctx.figureRed, ctx.figureGreen, ctx.figureBlue);
+  ComputePathGeometry(ctx);
+  surface.PrepareForFigure(ctx.figureColor);
+  CurveControls curve{};
+  FigureServices services{counted, curve};
+  StandardFigures()[static_cast<std::size_t>(o.kind - 1)](surface, ctx, o.divisor, services);
+
+  std::string control;
+  for (int i = 0; i < 4; ++i) {
+    if (i) control += ',';
+    control += FormatSingle(curve.ControlX[i]) + "," + FormatSingle(curve.ControlY[i]);
+  }
+  auto kv = [](const char* k, const std::string& v) { return std::string(k) + "=" + v; };
+  auto n = [](int v) { return std::to_string(v); };
+  out << (TraceLine("End") << kv("toX", n(ctx.toX)) << kv("toY", n(ctx.toY))
+                           << kv("figureRed", n(ctx.figureRed)) << kv("figureGreen", n(ctx.figureGreen))
+                           << kv("figureBlue", n(ctx.figureBlue))
+                           << kv("figureColor", std::to_string(ctx.figureColor))
+                           << kv("accentColor", std::to_string(ctx.accentColor))
+                           << kv("prevRed", n(ctx.prevRed)) << kv("prevGreen", n(ctx.prevGreen))
+                           << kv("prevBlue", n(ctx.prevBlue)) << kv("stepRed", n(ctx.stepRed))
+                           << kv("stepGreen", n(ctx.stepGreen)) << kv("stepBlue", n(ctx.stepBlue))
+                           << kv("currentX", FormatSingle(surface.CurrentX()))
+                           << kv("currentY", FormatSingle(surface.CurrentY()))
+                           << kv("control", control) << kv("draws", std::to_string(counted.count())))
+             .str()
+      << '\n';
+  return 0;
+}
+
+void FillStore(MemoryStore& store, const Options& o) {
+  for (const auto& [key, text] : o.sets) store.Set(kAppName, kSectionName, key, text);
+}
+
+int RunEngine(const Options& o, CountingRandom& counted, std::ostream& out) {
+  MemoryStore store;
+  FillStore(store, o);
+  SimulatedPlatform platform(o.figures, o.tick0, o.seed.value_or(1));
+  platform.SetYieldHandler([&out] { out << "Yield\n"; });
+  RecordingSurface surface([&out](const std::string& line) { out << line << '\n'; });
+  surface.SetHwnd(1);
+  ModuleState state{};
+  CurveControls curve{};
+  TraceObserver observer(out, &platform);
+  EngineServices services{platform, store, state, counted, curve, StandardFigures(), &observer};
+  const RunSummary summary = RunDrawing(surface, o.divisor, services);
+  out << "End figureCount=" << static_cast<long long>(summary.figureCount)
+      << " toX=" << summary.toX << " toY=" << summary.toY
+      << " CurrentStyle=" << state.CurrentStyle << " draws=" << counted.count() << '\n';
+  return 0;
+}
+
+int RunSettings(const Options& o, CountingRandom& counted, std::ostream& out) {
+  MemoryStore store;
+  FillStore(store, o);
+  TraceObserver observer(out, nullptr);
+  SettingsAccess settings(store, [&observer](std::string_view key, std::string_view text) {
+    observer.OnStoreWrite(key, text);
+  });
+  ModuleState state{};
+  LoadModuleState(settings, state, counted, {});
+  out << "End FigureDelay=" << state.FigureDelay << " CurrentStyle=" << state.CurrentStyle
+      << " RandomStyle=" << Bool(state.RandomStyle) << " ConnectedLines=" << Bool(state.ConnectedLines)
+      << " ClearAfter=" << state.ClearAfter << " BlackBackground=" << Bool(state.BlackBackground)
+      << " draws=" << counted.count() << '\n';
+  return 0;
+}
+
+}  // namespace
+
+int RunTraceTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                 std::ostream& err) {
+  std::unique_ptr<RandomSource> random;
+  Options o;
+  try {
+    o = ParseOptions(args);
+    random = MakeRandom(o, in);
+  } catch (const UsageError& e) {
+    err << "orvi-trace: " << e.what() << '\n';
+    return 2;
+  }
+  CountingRandom counted(*random);
+  try {
+    if (o.mode == "figure") return RunFigure(o, counted, out);
+    if (o.mode == "engine") return RunEngine(o, counted, out);
+    return RunSettings(o, counted, out);
+  } catch (const RandomExhausted& e) {
+    out.flush();
+    err << "orvi-trace: the random file ran out after " << e.draws << " draws\n";
+    return 3;
+  }
+}
+
+}  // namespace orvi
