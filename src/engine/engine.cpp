@@ -15,8 +15,8 @@ void LoadModuleState(SettingsAccess& settings, ModuleState& state, RandomSource&
 
   state.ConnectedLines = settings.ReadSetting(SettingKey::Connected) == "1";
 
-  state.ClearAfter =
-      static_cast<std::int16_t>(std::nearbyint(LeadingNumber(settings.ReadSetting(SettingKey::ClearFreq))));
+  state.ClearAfter = static_cast<std::int16_t>(
+      std::nearbyint(LeadingNumber(settings.ReadSetting(SettingKey::ClearFreq))));
 
   const int style =
       static_cast<int>(std::nearbyint(LeadingNumber(settings.ReadSetting(SettingKey::Style))));
@@ -106,7 +106,8 @@ class Run {
     surface_.SetFillColor(ctx_.figureColor);
     // The style may have changed in a handler since the last figure.
     const int style = s_.state.CurrentStyle;
-    const WeightRow& row = weights_[static_cast<std::size_t>(style >= 1 && style <= 4 ? style - 1 : 0)];
+    const WeightRow& row =
+        weights_[static_cast<std::size_t>(style >= 1 && style <= 4 ? style - 1 : 0)];
     const int slot = PickSlot(row, s_.random);
     const int kind = kinds_[static_cast<std::size_t>(slot - 1)];
     if (s_.observer) s_.observer->OnFigure(slot, kind, ctx_);

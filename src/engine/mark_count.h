@@ -10,6 +10,11 @@ namespace orvi {
 // without movement through AxisMarkCount.
 std::int16_t MarksForQuotient(double quotient);
 
+// nearest(1 + quotient) with the sum kept in single precision, for figures whose
+// quotient and sum are single: 1 + q then rounds to a float before the nearest,
+// which can turn a value just above a half into the half itself.
+std::int16_t MarksForSingleQuotient(float quotient);
+
 // nearest(1 + |extent| / |step|) with the quotient in double, 0 when step is 0.
 std::int16_t AxisMarkCount(double extent, double step);
 

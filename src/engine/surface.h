@@ -24,7 +24,7 @@ class Surface {
   virtual void Line(float x1, float y1, float x2, float y2, Color color) = 0;     // -> (x2, y2)
   virtual void LineBox(float x1, float y1, float x2, float y2, Color color) = 0;  // -> (x2, y2)
   virtual void LineTo(float x, float y) = 0;                                      // -> (x, y)
-  virtual void LineStep(float dx, float dy) = 0;                  // -> current + (dx, dy)
+  virtual void LineStep(float dx, float dy) = 0;                         // -> current + (dx, dy)
   virtual void Circle(float x, float y, float radius, Color color) = 0;  // -> (x, y)
   // One glyph of the symbol font, by its 8-bit code, top-left at the current point.
   virtual void PrintText(std::uint8_t glyph) = 0;

@@ -7,7 +7,7 @@
 namespace orvi {
 
 struct ModuleState {
-  std::int32_t FigureDelay = 0;  // ms from the start of one figure to the next
+  std::int32_t FigureDelay = 0;   // ms from the start of one figure to the next
   std::int32_t CurrentStyle = 0;  // 1 to 4
   bool RandomStyle = false;
   bool ConnectedLines = false;

@@ -8,22 +8,32 @@ namespace orvi {
 
 std::string_view KeyName(SettingKey key) {
   switch (key) {
-    case SettingKey::Speed: return "Speed";
-    case SettingKey::Background: return "Background";
-    case SettingKey::Connected: return "Connected";
-    case SettingKey::ClearFreq: return "ClearFreq";
-    case SettingKey::Style: return "Style";
+    case SettingKey::Speed:
+      return "Speed";
+    case SettingKey::Background:
+      return "Background";
+    case SettingKey::Connected:
+      return "Connected";
+    case SettingKey::ClearFreq:
+      return "ClearFreq";
+    case SettingKey::Style:
+      return "Style";
   }
   return "";
 }
 
 std::string_view DefaultText(SettingKey key) {
   switch (key) {
-    case SettingKey::Speed: return "5";
-    case SettingKey::Background: return "0";
-    case SettingKey::Connected: return "1";
-    case SettingKey::ClearFreq: return "60";
-    case SettingKey::Style: return "2";
+    case SettingKey::Speed:
+      return "5";
+    case SettingKey::Background:
+      return "0";
+    case SettingKey::Connected:
+      return "1";
+    case SettingKey::ClearFreq:
+      return "60";
+    case SettingKey::Style:
+      return "2";
   }
   return "";
 }
@@ -92,8 +102,7 @@ std::string SettingsAccess::ReadSetting(SettingKey key) {
   return *text;
 }
 
-void SettingsAccess::WriteSetting(SettingKey key, std::string_view text,
-                                  std::string_view section) {
+void SettingsAccess::WriteSetting(SettingKey key, std::string_view text, std::string_view section) {
   store_.Set(kAppName, section, KeyName(key), text);
   if (observer_) observer_(KeyName(key), text);
 }

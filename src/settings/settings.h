@@ -37,8 +37,7 @@ class SettingsAccess {
   // The key's text, or its default when missing; an invalid text is replaced by the
   // default in the store first. A missing key is not written.
   std::string ReadSetting(SettingKey key);
-  void WriteSetting(SettingKey key, std::string_view text,
-                    std::string_view section = kSectionName);
+  void WriteSetting(SettingKey key, std::string_view text, std::string_view section = kSectionName);
 
  private:
   SettingsStore& store_;

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <functional>
 
 #include "engine/surface.h"
 
@@ -44,8 +45,13 @@ class ImageSurface : public Surface {
   // Pixels touched since the last call, and forget them.
   QRect TakeDirtyRect();
   QRect DirtyRect() const { return dirty_; }
+  // Told of every pixel rectangle as it is drawn (a window asks for a repaint).
+  void SetTouchedCallback(std::function<void(const QRect&)> callback) {
+    onTouched_ = std::move(callback);
+  }
 
  private:
+  class Painter;
   QPointF ToPixels(float x, float y) const;
   double PixelsPerUnitX() const;
   double PixelsPerUnitY() const;
@@ -58,6 +64,7 @@ class ImageSurface : public Surface {
   Antialiasing antialiasing_;
   QFont font_;
   QRect dirty_;
+  std::function<void(const QRect&)> onTouched_;
 };
 
 }  // namespace orvi

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QWidget>
 #include <chrono>
 
 namespace orvi {
@@ -12,9 +11,9 @@ WindowRegistry& WindowRegistry::Instance() {
   return registry;
 }
 
-WindowHandle WindowRegistry::Register(QWidget* widget) {
+WindowHandle WindowRegistry::Register(QObject* window) {
   const WindowHandle h = next_++;
-  windows_[h] = widget;
+  windows_[h] = window;
   return h;
 }
 
@@ -25,7 +24,7 @@ bool WindowRegistry::IsAlive(WindowHandle handle) const {
   return it != windows_.end() && !it->second.isNull();
 }
 
-QWidget* WindowRegistry::Widget(WindowHandle handle) const {
+QObject* WindowRegistry::Window(WindowHandle handle) const {
   auto it = windows_.find(handle);
   return it == windows_.end() ? nullptr : it->second.data();
 }

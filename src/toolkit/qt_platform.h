@@ -10,23 +10,21 @@
 
 #include "engine/platform.h"
 
-class QWidget;
-
 namespace orvi {
 
 // Handles for the program's own windows. A window counts as gone once it is
-// unregistered (its unload ran) or its widget is destroyed, whichever comes first;
-// the widget itself may live on until the engine has returned.
+// unregistered (its unload ran) or its object is destroyed, whichever comes first;
+// the object itself may live on until the engine has returned.
 class WindowRegistry {
  public:
   static WindowRegistry& Instance();
-  WindowHandle Register(QWidget* widget);
+  WindowHandle Register(QObject* window);
   void Unregister(WindowHandle handle);
   bool IsAlive(WindowHandle handle) const;
-  QWidget* Widget(WindowHandle handle) const;
+  QObject* Window(WindowHandle handle) const;
 
  private:
-  std::unordered_map<WindowHandle, QPointer<QWidget>> windows_;
+  std::unordered_map<WindowHandle, QPointer<QObject>> windows_;
   WindowHandle next_ = 1;
 };
 

@@ -19,8 +19,9 @@ std::vector<double> ParseRandomDraws(const std::string& text) {
     double r = 0;
     auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), r);
     if (ec != std::errc() || end != token.data() + token.size() || !(r >= 0.0 && r < 1.0)) {
-      throw std::invalid_argument("line " + std::to_string(number) + " of the random file is not a draw 0 <= r < 1: " +
-                                  std::string(token));
+      throw std::invalid_argument(
+          "line " + std::to_string(number) +
+          " of the random file is not a draw 0 <= r < 1: " + std::string(token));
     }
     draws.push_back(r);
   }

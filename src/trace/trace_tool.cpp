@@ -81,21 +81,24 @@ Options ParseOptions(const std::vector<std::string>& args) {
   }
   std::size_t i = 1;
   if (o.mode == "figure") {
-    if (args.size() < 2 || args[1].rfind("--", 0) == 0) throw UsageError("figure needs a KIND from 1 to 12");
+    if (args.size() < 2 || args[1].rfind("--", 0) == 0)
+      throw UsageError("figure needs a KIND from 1 to 12");
     o.kind = ParseInteger<int>(args[1], 1, 12, "KIND");
     i = 2;
   }
   auto belongs = [&](const std::string& opt) {
-    static const std::map<std::string, std::string> owner = {
-        {"--from", "figure"}, {"--to", "figure"},   {"--rgb", "figure"},
-        {"--figures", "engine"}, {"--tick0", "engine"}};
+    static const std::map<std::string, std::string> owner = {{"--from", "figure"},
+                                                             {"--to", "figure"},
+                                                             {"--rgb", "figure"},
+                                                             {"--figures", "engine"},
+                                                             {"--tick0", "engine"}};
     if (opt == "--set") return o.mode != "figure";
     auto it = owner.find(opt);
     return it == owner.end() || it->second == o.mode;
   };
   for (; i < args.size(); ++i) {
     const std::string& opt = args[i];
-    static const char* known[] = {"--from", "--to",    "--rgb",   "--random", "--seed",
+    static const char* known[] = {"--from",    "--to",      "--rgb",   "--random", "--seed",
                                   "--divisor", "--figures", "--tick0", "--set"};
     if (std::find(std::begin(known), std::end(known), opt) == std::end(known)) {
       throw UsageError("unknown option \"" + opt + "\"");
@@ -116,17 +119,21 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (opt == "--random") {
       o.randomFile = v;
     } else if (opt == "--seed") {
-      o.seed = ParseInteger<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max(), "--seed");
+      o.seed =
+          ParseInteger<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max(), "--seed");
     } else if (opt == "--divisor") {
       o.divisor = ParseInteger<std::int16_t>(v, 1, 3, "--divisor");
       if (o.divisor == 2) throw UsageError("--divisor must be 1 or 3, not \"2\"");
     } else if (opt == "--figures") {
-      o.figures = ParseInteger<std::uint64_t>(v, 0, std::numeric_limits<std::int64_t>::max(), "--figures");
+      o.figures =
+          ParseInteger<std::uint64_t>(v, 0, std::numeric_limits<std::int64_t>::max(), "--figures");
     } else if (opt == "--tick0") {
-      o.tick0 = ParseInteger<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max(), "--tick0");
+      o.tick0 =
+          ParseInteger<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max(), "--tick0");
     } else if (opt == "--set") {
       const auto eq = v.find('=');
-      if (eq == std::string::npos || eq == 0) throw UsageError("--set takes KEY=TEXT, not \"" + v + "\"");
+      if (eq == std::string::npos || eq == 0)
+        throw UsageError("--set takes KEY=TEXT, not \"" + v + "\"");
       o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     }
   }
@@ -207,17 +214,16 @@ int RunFigure(const Options& o, CountingRandom& counted, std::ostream& out) {
   }
   auto kv = [](const char* k, const std::string& v) { return std::string(k) + "=" + v; };
   auto n = [](int v) { return std::to_string(v); };
-  out << (TraceLine("End") << kv("toX", n(ctx.toX)) << kv("toY", n(ctx.toY))
-                           << kv("figureRed", n(ctx.figureRed)) << kv("figureGreen", n(ctx.figureGreen))
-                           << kv("figureBlue", n(ctx.figureBlue))
-                           << kv("figureColor", std::to_string(ctx.figureColor))
-                           << kv("accentColor", std::to_string(ctx.accentColor))
-                           << kv("prevRed", n(ctx.prevRed)) << kv("prevGreen", n(ctx.prevGreen))
-                           << kv("prevBlue", n(ctx.prevBlue)) << kv("stepRed", n(ctx.stepRed))
-                           << kv("stepGreen", n(ctx.stepGreen)) << kv("stepBlue", n(ctx.stepBlue))
-                           << kv("currentX", FormatSingle(surface.CurrentX()))
-                           << kv("currentY", FormatSingle(surface.CurrentY()))
-                           << kv("control", control) << kv("draws", std::to_string(counted.count())))
+  out << (TraceLine("End")
+          << kv("toX", n(ctx.toX)) << kv("toY", n(ctx.toY)) << kv("figureRed", n(ctx.figureRed))
+          << kv("figureGreen", n(ctx.figureGreen)) << kv("figureBlue", n(ctx.figureBlue))
+          << kv("figureColor", std::to_string(ctx.figureColor))
+          << kv("accentColor", std::to_string(ctx.accentColor)) << kv("prevRed", n(ctx.prevRed))
+          << kv("prevGreen", n(ctx.prevGreen)) << kv("prevBlue", n(ctx.prevBlue))
+          << kv("stepRed", n(ctx.stepRed)) << kv("stepGreen", n(ctx.stepGreen))
+          << kv("stepBlue", n(ctx.stepBlue)) << kv("currentX", FormatSingle(surface.CurrentX()))
+          << kv("currentY", FormatSingle(surface.CurrentY())) << kv("control", control)
+          << kv("draws", std::to_string(counted.count())))
              .str()
       << '\n';
   return 0;
@@ -239,9 +245,9 @@ int RunEngine(const Options& o, CountingRandom& counted, std::ostream& out) {
   TraceObserver observer(out, &platform);
   EngineServices services{platform, store, state, counted, curve, StandardFigures(), &observer};
   const RunSummary summary = RunDrawing(surface, o.divisor, services);
-  out << "End figureCount=" << static_cast<long long>(summary.figureCount)
-      << " toX=" << summary.toX << " toY=" << summary.toY
-      << " CurrentStyle=" << state.CurrentStyle << " draws=" << counted.count() << '\n';
+  out << "End figureCount=" << static_cast<long long>(summary.figureCount) << " toX=" << summary.toX
+      << " toY=" << summary.toY << " CurrentStyle=" << state.CurrentStyle
+      << " draws=" << counted.count() << '\n';
   return 0;
 }
 
@@ -255,9 +261,9 @@ int RunSettings(const Options& o, CountingRandom& counted, std::ostream& out) {
   ModuleState state{};
   LoadModuleState(settings, state, counted, {});
   out << "End FigureDelay=" << state.FigureDelay << " CurrentStyle=" << state.CurrentStyle
-      << " RandomStyle=" << Bool(state.RandomStyle) << " ConnectedLines=" << Bool(state.ConnectedLines)
-      << " ClearAfter=" << state.ClearAfter << " BlackBackground=" << Bool(state.BlackBackground)
-      << " draws=" << counted.count() << '\n';
+      << " RandomStyle=" << Bool(state.RandomStyle)
+      << " ConnectedLines=" << Bool(state.ConnectedLines) << " ClearAfter=" << state.ClearAfter
+      << " BlackBackground=" << Bool(state.BlackBackground) << " draws=" << counted.count() << '\n';
   return 0;
 }
 

@@ -22,12 +22,12 @@ TraceResult TraceFigure(const FigureCase& c) {
   draws.precision(17);
   for (double d : c.draws) draws << d << '\n';
   auto pair = [](int a, int b) { return std::to_string(a) + "," + std::to_string(b); };
-  return RunTrace({"figure", std::to_string(c.kind), "--from", pair(c.fromX, c.fromY), "--to",
-                   pair(c.toX, c.toY), "--rgb",
-                   std::to_string(c.red) + "," + std::to_string(c.green) + "," +
-                       std::to_string(c.blue),
-                   "--divisor", std::to_string(c.divisor), "--random", "-"},
-                  draws.str());
+  return RunTrace(
+      {"figure", std::to_string(c.kind), "--from", pair(c.fromX, c.fromY), "--to",
+       pair(c.toX, c.toY), "--rgb",
+       std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue),
+       "--divisor", std::to_string(c.divisor), "--random", "-"},
+      draws.str());
 }
 
 std::vector<std::pair<std::string, std::string>> EndFields(const TraceResult& r) {

@@ -1,0 +1,155 @@
+// orvi-render: runs the engine on an image with a simulated clock and writes a PNG.
+// Needs no display.
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <charconv>
+#include <chrono>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/simulated_platform.h"
+#include "figures/figure_table.h"
+#include "settings/memory_store.h"
+#include "toolkit/image_surface.h"
+#include "toolkit/settings_file.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: orvi-render -o FILE.png [--size WxH] [--figures N] [--seed S] [--divisor 1|3]\n"
+    "                   [--kind K] [--set KEY=TEXT]... [--user-settings]\n";
+
+struct Usage {
+  std::string message;
+};
+
+template <typename T>
+T Number(const std::string& text, T lo, T hi, const std::string& what) {
+  long long v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+      v < static_cast<long long>(lo) || v > static_cast<long long>(hi)) {
+    throw Usage{what + " must be a whole number from " + std::to_string(lo) + " to " +
+                std::to_string(hi) + ", not \"" + text + "\""};
+  }
+  return static_cast<T>(v);
+}
+
+struct Options {
+  std::string output;
+  int width = 1920, height = 1080;
+  std::uint64_t figures = 60;
+  std::optional<std::uint32_t> seed;
+  std::int16_t divisor = 1;
+  int kind = 0;
+  std::vector<std::pair<std::string, std::string>> sets;
+  bool userSettings = false;
+};
+
+Options Parse(const std::vector<std::string>& args) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--user-settings") {
+      o.userSettings = true;
+      continue;
+    }
+    if (a != "-o" && a != "--size" && a != "--figures" && a != "--seed" && a != "--divisor" &&
+        a != "--kind" && a != "--set") {
+      throw Usage{"unknown option \"" + a + "\""};
+    }
+    if (i + 1 >= args.size()) throw Usage{a + " needs a value"};
+    const std::string& v = args[++i];
+    if (a == "-o") {
+      o.output = v;
+    } else if (a == "--size") {
+      const auto x = v.find('x');
+      if (x == std::string::npos) throw Usage{"--size takes WxH, not \"" + v + "\""};
+      o.width = Number<int>(v.substr(0, x), 1, 16384, "--size width");
+      o.height = Number<int>(v.substr(x + 1), 1, 16384, "--size height");
+    } else if (a == "--figures") {
+      o.figures = Number<std::uint64_t>(v, 0, 10'000'000, "--figures");
+    } else if (a == "--seed") {
+      o.seed = Number<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max(), "--seed");
+    } else if (a == "--divisor") {
+      o.divisor = Number<std::int16_t>(v, 1, 3, "--divisor");
+      if (o.divisor == 2) throw Usage{"--divisor must be 1 or 3, not \"2\""};
+    } else if (a == "--kind") {
+      o.kind = Number<int>(v, 1, 12, "--kind");
+    } else {
+      const auto eq = v.find('=');
+      if (eq == std::string::npos || eq == 0)
+        throw Usage{"--set takes KEY=TEXT, not \"" + v + "\""};
+      o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    }
+  }
+  if (o.output.empty()) throw Usage{"-o FILE.png is needed"};
+  if (o.userSettings && !o.sets.empty()) {
+    throw Usage{"--set and --user-settings exclude each other"};
+  }
+  return o;
+}
+
+class FigureCounter final : public orvi::EngineObserver {
+ public:
+  explicit FigureCounter(orvi::SimulatedPlatform& p) : platform_(p) {}
+  void OnFigure(int, int, const orvi::FigureContext&) override { platform_.FigureStarted(); }
+
+ private:
+  orvi::SimulatedPlatform& platform_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  Options o;
+  try {
+    o = Parse(args);
+  } catch (const Usage& u) {
+    std::cerr << "orvi-render: " << u.message << '\n';
+    return 2;
+  }
+
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qargc = 1;
+  QGuiApplication app(qargc, argv);
+
+  const std::uint64_t seed =
+      o.seed
+          ? *o.seed
+          : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  orvi::SimulatedPlatform platform(o.figures, 0, seed);
+  orvi::MemoryStore memory;
+  std::optional<orvi::SettingsFile> userFile;
+  if (o.userSettings) userFile.emplace();
+  for (const auto& [key, text] : o.sets) memory.Set(orvi::kAppName, orvi::kSectionName, key, text);
+  orvi::SettingsStore& store = userFile ? static_cast<orvi::SettingsStore&>(*userFile) : memory;
+
+  orvi::ImageSurface surface(QSize(o.width, o.height));
+  surface.SetHwnd(1);
+  orvi::ModuleState state{};
+  orvi::CurveControls curve{};
+  orvi::Mt64Random random(seed);
+  const orvi::FigureTable figures =
+      o.kind ? orvi::SingleKindFigures(o.kind) : orvi::StandardFigures();
+  FigureCounter counter(platform);
+  orvi::EngineServices services{platform, store, state, random, curve, figures, &counter};
+  orvi::RunDrawing(surface, o.divisor, services);
+
+  QSaveFile file(QString::fromStdString(o.output));
+  if (!file.open(QIODevice::WriteOnly) || !surface.image().save(&file, "PNG") || !file.commit()) {
+    std::cerr << "orvi-render: cannot write \"" << o.output << "\"\n";
+    return 1;
+  }
+  std::cout << o.output << '\n';
+  return 0;
+}
