@@ -21,10 +21,10 @@ const FigureTable& StandardFigures() {
       NotYetBuilt,     // 4 scallop dots
       NotYetBuilt,     // 5 zigzag stroke
       OpenRing,        // 6
-      NotYetBuilt,     // 7 glyph trail
+      GlyphTrail,      // 7
       NotYetBuilt,     // 8 sweeping curve
-      NotYetBuilt,     // 9 arrowhead trail
-      NotYetBuilt,     // 10 hatch row
+      ArrowheadTrail,  // 9
+      HatchRow,        // 10
       NotYetBuilt,     // 11 leaf vine
       NotYetBuilt,     // 12 beaded curve
   };

@@ -9,5 +9,11 @@ void StraightStroke(Surface& surface, FigureContext& ctx, std::int16_t scaleDivi
                     FigureServices& services);  // 1
 void OpenRing(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
               FigureServices& services);  // 6
+void GlyphTrail(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
+                FigureServices& services);  // 7
+void ArrowheadTrail(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
+                    FigureServices& services);  // 9
+void HatchRow(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
+              FigureServices& services);  // 10
 
 }  // namespace orvi
