@@ -22,11 +22,11 @@ const FigureTable& StandardFigures() {
       NotYetBuilt,     // 5 zigzag stroke
       OpenRing,        // 6
       GlyphTrail,      // 7
-      NotYetBuilt,     // 8 sweeping curve
+      SweepCurve,      // 8
       ArrowheadTrail,  // 9
       HatchRow,        // 10
-      NotYetBuilt,     // 11 leaf vine
-      NotYetBuilt,     // 12 beaded curve
+      LeafVine,        // 11
+      BeadedCurve,     // 12
   };
   return table;
 }

@@ -11,9 +11,15 @@ void OpenRing(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
               FigureServices& services);  // 6
 void GlyphTrail(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
                 FigureServices& services);  // 7
+void SweepCurve(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
+                FigureServices& services);  // 8
 void ArrowheadTrail(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
                     FigureServices& services);  // 9
 void HatchRow(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
               FigureServices& services);  // 10
+void LeafVine(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
+              FigureServices& services);  // 11
+void BeadedCurve(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
+                 FigureServices& services);  // 12
 
 }  // namespace orvi
