@@ -31,7 +31,8 @@ TEST_P(StraightStrokeWidths, WidthFromDrawAndDashOnlyWhenThin) {
     EXPECT_TRUE(LinesStartingWith(r, "DrawStyle").empty());
     EXPECT_EQ(EndField(r, "draws"), "1");
   }
-  EXPECT_EQ(LinesStartingWith(r, "Line"), std::vector<std::string>{"Line 100 200 300 250 " + color});
+  EXPECT_EQ(LinesStartingWith(r, "Line"),
+            std::vector<std::string>{"Line 100 200 300 250 " + color});
   EXPECT_EQ(EndField(r, "currentX"), "300");
   EXPECT_EQ(EndField(r, "currentY"), "250");
 }
@@ -48,9 +49,9 @@ TEST_P(OpenRingWidths, WidthFromDrawAndOneDraw) {
   const PenCase p = GetParam();
   TraceResult r = TraceFigure({6, 100, 200, 300, 200, 255, 0, 0, {DrawFor(p.n, 6)}, p.divisor});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines, (std::vector<std::string>{
-                         "DrawWidth " + std::to_string(p.width), "FillStyle 1",
-                         "Circle 200 200 100 255", r.lines.back()}));
+  EXPECT_EQ(r.lines,
+            (std::vector<std::string>{"DrawWidth " + std::to_string(p.width), "FillStyle 1",
+                                      "Circle 200 200 100 255", r.lines.back()}));
   EXPECT_EQ(EndField(r, "draws"), "1");
 }
 
