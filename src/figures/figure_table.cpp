@@ -4,22 +4,13 @@
 
 namespace orvi {
 
-namespace {
-
-// Kinds still to come draw nothing and leave the pen at the to-point, so that a
-// connected next figure starts where the engine expects. This entry goes away once
-// every kind draws.
-void NotYetBuilt(Surface&, FigureContext&, std::int16_t, FigureServices&) {}
-
-}  // namespace
-
 const FigureTable& StandardFigures() {
   static const FigureTable table = {
       StraightStroke,  // 1
-      NotYetBuilt,     // 2 bead row
-      NotYetBuilt,     // 3 box chain
-      NotYetBuilt,     // 4 scallop dots
-      NotYetBuilt,     // 5 zigzag stroke
+      BeadRow,         // 2
+      BoxChain,        // 3
+      ScallopDots,     // 4
+      ZigzagStroke,    // 5
       OpenRing,        // 6
       GlyphTrail,      // 7
       SweepCurve,      // 8

@@ -7,6 +7,14 @@ namespace orvi {
 
 void StraightStroke(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
                     FigureServices& services);  // 1
+void BeadRow(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
+             FigureServices& services);  // 2
+void BoxChain(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
+              FigureServices& services);  // 3
+void ScallopDots(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
+                 FigureServices& services);  // 4
+void ZigzagStroke(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
+                  FigureServices& services);  // 5
 void OpenRing(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
               FigureServices& services);  // 6
 void GlyphTrail(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
