@@ -1,5 +1,6 @@
 #include "toolkit/settings_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -171,7 +172,19 @@ std::string SettingsFile::UserConfigDir() {
 }
 
 std::string SettingsFile::PathFor(std::string_view app) const {
-  return base_ + "/" + std::string(app) + "/" + kFileName;
+  // Application names match without regard to case, so an existing folder of
+  // another spelling is the application's folder.
+  std::string folder(app);
+  if (DIR* dir = ::opendir(base_.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      if (NamesEqual(entry->d_name, app)) {
+        folder = entry->d_name;
+        break;
+      }
+    }
+    ::closedir(dir);
+  }
+  return base_ + "/" + folder + "/" + kFileName;
 }
 
 std::optional<std::string> SettingsFile::Get(std::string_view app, std::string_view section,
