@@ -217,6 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {8, 40, 420, 415, 75, 200, 30, 90, {0.2, 0.4, 0.31, 0.07, 0.66, 0.93}, 1}},
         GoldenCase{"kind8_garland.trace",
                    {8, 10, 30, 460, 400, 1, 128, 255, {0.5, 0.6, 0.7, 0.25, 0.75, 0.9, 0.05}, 1}},
+        // Six sections whose ends add up in single precision, short of the to-point.
+        GoldenCase{"kind8_garland_six.trace",
+                   {8, 13, 460, 455, 17, 1, 2, 3, {0.5, 0.5, 0.95, 0.25, 0.75, 0.9, 0.05}, 1}},
         GoldenCase{
             "kind8_fringe_preview.trace",
             {8, 300, 50, 120, 380, 0, 0, 0, {0.8, 0.99, 0.5, 0.5, 0.51, 0.49, 0.1, 0.2}, 3}}),
