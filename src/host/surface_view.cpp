@@ -10,7 +10,7 @@ namespace orvi {
 
 SurfaceView::SurfaceView(QWidget* parent)
     : QWidget(parent),
-      surface_(std::make_unique<ImageSurface>(size().expandedTo(QSize(1, 1)), logicalDpiX())) {
+      surface_(std::make_shared<ImageSurface>(size().expandedTo(QSize(1, 1)), logicalDpiX())) {
   // Every pixel comes from the surface: no background fill behind it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -19,7 +19,11 @@ SurfaceView::SurfaceView(QWidget* parent)
   surface_->SetHwnd(handle_);
 }
 
-SurfaceView::~SurfaceView() { Unregister(); }
+SurfaceView::~SurfaceView() {
+  Unregister();
+  // The surface may outlive the view; it must not call back into it.
+  surface_->SetTouchedCallback({});
+}
 
 void SurfaceView::Unregister() {
   if (handle_) WindowRegistry::Instance().Unregister(handle_);

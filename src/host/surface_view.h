@@ -14,9 +14,11 @@ class SurfaceView : public QWidget {
   explicit SurfaceView(QWidget* parent = nullptr);
   ~SurfaceView() override;
 
-  // The surface lives as long as the view; the engine holds it by reference while
-  // it runs, so a host ends the engine (unregisters the handle) before deleting.
   ImageSurface& surface() { return *surface_; }
+  // A handler may delete the view while the engine is inside a yield: the engine's
+  // caller keeps this share of the surface for the length of the run, so that
+  // nothing is freed under the engine's feet.
+  std::shared_ptr<ImageSurface> sharedSurface() { return surface_; }
 
   // The handle the engine asks after; valid from construction until Unregister.
   WindowHandle handle() const { return handle_; }
@@ -28,7 +30,7 @@ class SurfaceView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  std::unique_ptr<ImageSurface> surface_;
+  std::shared_ptr<ImageSurface> surface_;
   WindowHandle handle_ = 0;
 };
 
