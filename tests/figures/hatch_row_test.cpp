@@ -90,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                  100, 100, 100},
         PathCase{"ShortBothAxes", 100, 100, 115, 105, 1, 2, 117.36068f, 95, 82.63932f, 105, 105,
                  105, 105, 105},
+        // distance 170: both quotients are 8.5 in single precision, so nearest(9.5) = 10
+        // strokes; formed in double, 80 / 9.411765 is just below 8.5 and would give 9.
+        PathCase{"QuotientInSingle", 280, 70, 360, 220, 1, 10, 292.94891f, 52.352942f, 267.05109f,
+                 87.647058f, 364.70588f, 228.82352f, 365, 229},
         PathCase{"PreviewRight", 100, 200, 300, 200, 3, 11, 87.45356f, 200, 112.54644f, 200, 300,
                  200, 300, 200}),
     [](const auto& info) { return std::string(info.param.name); });
