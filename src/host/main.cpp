@@ -1,0 +1,142 @@
+// orvi: the screen saver's one program. The first argument picks the mode: the
+// settings dialog, the full-screen saver, a preview inside another window, the
+// password change, or one of XScreenSaver's hacks.
+#include <QApplication>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "figures/figure_table.h"
+#include "host/hack_mode.h"
+#include "host/preview_host.h"
+#include "host/saver_system.h"
+#include "host/saver_window.h"
+#include "host/single_instance.h"
+#include "host/startup.h"
+#include "toolkit/qt_platform.h"
+#include "toolkit/settings_file.h"
+#include "toolkit/unix_signals.h"
+#include "toolkit/x11_desktop.h"
+
+#if __has_include("host/config_dialog.h")
+#include "host/config_dialog.h"
+#define ORVI_HAVE_DIALOG 1
+#else
+#define ORVI_HAVE_DIALOG 0
+#endif
+
+namespace {
+
+// What one engine run needs, one instance for the program.
+struct Program {
+  orvi::QtEnginePlatform platform;
+  orvi::SettingsFile file;
+  orvi::ModuleState state{};
+  orvi::Mt64Random random{platform.ClockSeed()};
+  orvi::CurveControls curve{};
+
+  orvi::EngineServices Services(orvi::SettingsStore& store) {
+    return orvi::EngineServices{platform, store, state, random, curve, orvi::StandardFigures()};
+  }
+};
+
+int RunSaver() {
+  Program program;
+  orvi::EngineServices services = program.Services(program.file);
+  orvi::DesktopSaverSystem system;
+  orvi::SaverWindow saver(system, [&services](orvi::Surface& surface, std::int16_t divisor) {
+    orvi::RunDrawing(surface, divisor, services);
+  });
+  // Ended from outside, the saver still gives back the cursor and the flags.
+  orvi::TerminationSignals termination([&saver](int) { saver.Unload(); });
+  saver.SetOnFinished([] { QCoreApplication::quit(); });
+  saver.Load();
+  if (saver.finished()) return 0;
+  QApplication::exec();
+  return 0;
+}
+
+class DesktopStartup final : public orvi::StartupServices {
+ public:
+  bool BringToFront(std::string_view title) override {
+    return orvi::BringRunningInstanceToFront(title);
+  }
+  bool IsRunning(std::string_view title) override { return orvi::IsInstanceRunning(title); }
+  int RunConfigure() override {
+#if ORVI_HAVE_DIALOG
+    return orvi::RunConfigureMode();
+#else
+    return RunSaver();
+#endif
+  }
+  int RunSaver() override { return ::RunSaver(); }
+  int RunPreview(std::uint32_t window) override {
+    Program program;
+    orvi::EngineServices services = program.Services(program.file);
+    return orvi::RunPreview(window, services);
+  }
+  int RunPasswordChange(std::uint32_t) override {
+    std::cerr << "orvi: the screen-saver password is managed by the system's screen locker; "
+                 "nothing was changed\n";
+    return 1;
+  }
+};
+
+// Without this the toolkit aborts with a core dump when there is no display.
+bool DisplayReachable() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (!platform.isEmpty() && !platform.startsWith("xcb")) return true;
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+    std::cerr << "orvi: no display to show on (DISPLAY is not set)\n";
+    return false;
+  }
+  if (!orvi::CanReachX11Display()) {
+    std::cerr << "orvi: cannot open the display \"" << qgetenv("DISPLAY").constData() << "\"\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const orvi::StartCommand command = orvi::ParseCommandLine(args);
+  switch (command.kind) {
+    case orvi::StartCommand::Kind::Help:
+      std::cout << orvi::UsageText();
+      return 0;
+    case orvi::StartCommand::Kind::Version:
+      std::cout << orvi::kVersionText << '\n';
+      return 0;
+    case orvi::StartCommand::Kind::Error:
+      std::cerr << "orvi: " << command.error << '\n';
+      return 2;
+    case orvi::StartCommand::Kind::Hack:
+    case orvi::StartCommand::Kind::Switch:
+      break;
+  }
+
+  DesktopStartup startup;
+  const bool needsWindows =
+      command.kind == orvi::StartCommand::Kind::Hack ||
+      (command.mode != orvi::Switch::None && command.mode != orvi::Switch::Password);
+  if (!needsWindows) return orvi::Dispatch(command.mode, command.handle, startup);
+
+  if (!DisplayReachable()) return 1;
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  QApplication::setApplicationName(QStringLiteral("orvi"));
+  QApplication::setApplicationVersion(QStringLiteral("2.00"));
+
+  if (command.kind == orvi::StartCommand::Kind::Hack) {
+    Program program;
+    orvi::OverrideStore store(program.file, command.hack.overrides);
+    orvi::EngineServices services = program.Services(store);
+    return orvi::RunHack(command.hack, services);
+  }
+  return orvi::Dispatch(command.mode, command.handle, startup);
+}

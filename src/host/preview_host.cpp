@@ -1,0 +1,61 @@
+#include "host/preview_host.h"
+
+#include <iostream>
+
+namespace orvi {
+
+ForeignEmbed::ForeignEmbed(SurfaceView& view, std::uint32_t parent)
+    : view_(view), parent_(parent) {}
+
+ForeignEmbed::~ForeignEmbed() {
+  watcher_.reset();
+  if (gone_) {
+    // The server destroyed the view's window with its parent; let the toolkit's
+    // clean-up fail quietly.
+    QuietX11Errors();
+  }
+}
+
+void ForeignEmbed::Gone() {
+  if (gone_) return;
+  gone_ = true;
+  view_.Unregister();
+  QuietX11Errors();
+}
+
+bool ForeignEmbed::Embed() {
+  const std::optional<QSize> size = X11WindowSize(parent_);
+  if (!size) {
+    Gone();
+    return false;
+  }
+  view_.setAttribute(Qt::WA_NativeWindow);
+  view_.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  view_.setGeometry(0, 0, size->width(), size->height());
+  view_.winId();
+  foreign_.reset(QWindow::fromWinId(static_cast<WId>(parent_)));
+  view_.windowHandle()->setParent(foreign_.get());
+  view_.windowHandle()->setPosition(0, 0);
+  watcher_ = std::make_unique<X11WindowWatcher>(
+      parent_, [this](QSize s) { view_.resize(s); }, [this] { Gone(); });
+  watcher_->AlsoWatchDestruction(static_cast<std::uint32_t>(view_.winId()));
+  view_.show();
+  // The window may have gone between the size read and the watch.
+  if (!X11WindowExists(parent_)) Gone();
+  return !gone_;
+}
+
+int RunPreview(std::uint32_t window, EngineServices& services) {
+  if (!X11WindowExists(window)) {
+    std::cerr << "orvi: /p " << window << ": no such window"
+              << (HasX11Display() ? "" : " (no X11 display)") << '\n';
+    return 2;
+  }
+  SurfaceView view;
+  view.setWindowTitle(QStringLiteral("orvi Preview"));
+  ForeignEmbed embed(view, window);
+  if (embed.Embed()) RunDrawing(view.surface(), 3, services);
+  return 0;
+}
+
+}  // namespace orvi

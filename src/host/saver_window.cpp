@@ -1,0 +1,229 @@
+#include "host/saver_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include "host/startup.h"
+#include "toolkit/x11_desktop.h"
+
+namespace orvi {
+
+namespace {
+
+constexpr Qt::WindowFlags kCoverFlags = Qt::Window | Qt::FramelessWindowHint |
+                                        Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint;
+constexpr int kGrabRetryMs = 100;
+constexpr int kGrabTries = 50;
+
+void YieldOnce() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+}  // namespace
+
+CoverWindow::CoverWindow(SaverWindow& saver, const QRect& geometry)
+    : QWidget(nullptr, kCoverFlags), saver_(saver) {
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::black);
+  setPalette(p);
+  setMouseTracking(true);
+  setGeometry(geometry);
+}
+
+void CoverWindow::keyPressEvent(QKeyEvent*) { saver_.OnKey(); }
+void CoverWindow::mousePressEvent(QMouseEvent*) { saver_.OnButton(); }
+void CoverWindow::mouseMoveEvent(QMouseEvent*) { saver_.OnMouseMove(); }
+
+SaverWindow::SaverWindow(SaverSystem& system, EngineRun run)
+    : SurfaceView(nullptr), system_(system), run_(std::move(run)) {
+  setWindowFlags(kCoverFlags);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+SaverWindow::~SaverWindow() {
+  // A window torn down without its unload still gives the flags and cursor back.
+  if (loaded_ && !unloaded_) {
+    unloaded_ = true;
+    system_.SetScreenSaveActive(true);
+    if (passwordCase()) system_.SetScreenSaverRunning(false);
+    while (ShowCursor(true) < 1) {
+    }
+  }
+}
+
+void SaverWindow::Load() {
+  setWindowTitle(QString::fromUtf8(kSaverTitle.data(), static_cast<int>(kSaverTitle.size())));
+  beacon_ = std::make_unique<InstanceBeacon>(kSaverTitle, std::function<void()>{});
+  system_.SetScreenSaveActive(false);
+  platformId_ = system_.PlatformId();
+  passwordOn_ = false;
+  passwordOn_ = PasswordOnFrom(system_.ReadUsePassword());
+  if (passwordCase()) system_.SetScreenSaverRunning(true);
+  moveCount_ = 0;
+
+  // A window manager may ignore a bare full-screen request; the geometry holds.
+  QScreen* primary = QGuiApplication::primaryScreen();
+  const QRect area = primary ? primary->geometry() : QRect(0, 0, 640, 480);
+  setGeometry(area);
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen != primary)
+      covers_.push_back(std::make_unique<CoverWindow>(*this, screen->geometry()));
+  }
+  loaded_ = true;
+
+  HideCursor();
+  YieldOnce();
+  raise();
+  CopyDesktop();
+
+  for (auto& cover : covers_) cover->show();
+  show();
+  raise();
+  activateWindow();
+  GrabInput();
+  // Without a window manager the window may never be activated: start anyway.
+  QMetaObject::invokeMethod(
+      this, [this] { Activate(); }, Qt::QueuedConnection);
+}
+
+void SaverWindow::CopyDesktop() {
+  // The surface takes the window's size now, not at the first show, which would
+  // clear what is copied here.
+  if (surface().image().size() != size()) surface().Resize(size());
+  const QImage desktop = GrabDesktop(geometry());
+  if (!desktop.isNull()) {
+    surface().SetPicture(desktop);
+  } else {
+    QImage black(size(), QImage::Format_RGB32);
+    black.fill(Qt::black);
+    surface().SetPicture(black);
+  }
+}
+
+void SaverWindow::GrabInput() {
+  // The keyboard and the pointer must come here even without a window manager to
+  // give focus, and even over the cover windows. A grab fails until the server has
+  // mapped the window, or while another client holds one: try again for a while.
+  if (unloaded_) return;
+  QWindow* w = windowHandle();
+  const bool grabbed =
+      w && isVisible() && w->setKeyboardGrabEnabled(true) && w->setMouseGrabEnabled(true);
+  if (!grabbed && HasX11Display() && ++grabTries_ < kGrabTries) {
+    QTimer::singleShot(kGrabRetryMs, this, [this] { GrabInput(); });
+  }
+}
+
+void SaverWindow::HideCursor() {
+  do {
+    YieldOnce();
+  } while (ShowCursor(false) >= 0);
+}
+
+void SaverWindow::ShowCursorAgain() {
+  do {
+    YieldOnce();
+  } while (ShowCursor(true) < 1);
+}
+
+void SaverWindow::Activate() {
+  if (!loaded_ || engineStarted_ || unloaded_) return;
+  engineStarted_ = true;
+  engineRunning_ = true;
+  run_(surface(), 1);
+  engineRunning_ = false;
+  if (unloaded_) Finish();
+}
+
+void SaverWindow::OnKey() { RequestUnload(); }
+void SaverWindow::OnButton() { RequestUnload(); }
+
+void SaverWindow::OnMouseMove() {
+  // While the password dialog is up, the input is the dialog's.
+  if (unloaded_ || checking_) return;
+  ++moveCount_;
+  if (moveCount_ > 3) RequestUnload();
+}
+
+void SaverWindow::RequestUnload() {
+  if (!loaded_ || unloaded_ || checking_) return;
+  close();
+}
+
+void SaverWindow::closeEvent(QCloseEvent* event) {
+  if (unloaded_) {
+    event->accept();
+    return;
+  }
+  if (!QueryUnload()) {
+    event->ignore();
+    return;
+  }
+  Unload();
+  event->accept();
+}
+
+bool SaverWindow::QueryUnload() {
+  if (!passwordCase()) return true;
+  if (checking_) return false;
+  checking_ = true;
+  while (ShowCursor(true) < 1) {
+  }
+  const std::int32_t answer = system_.VerifyScreenSavePwd(handle());
+  if ((answer & 0xFFFF) != 0) {
+    // Still checking while it yields, so that a key that arrives now does not ask
+    // a second time.
+    YieldOnce();
+    checking_ = false;
+    return true;
+  }
+  checking_ = false;
+  HideCursor();
+  moveCount_ = 0;
+  return false;
+}
+
+void SaverWindow::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  if (loaded_) {
+    system_.SetScreenSaveActive(true);
+    if (passwordCase()) system_.SetScreenSaverRunning(false);
+    ShowCursorAgain();
+  }
+  if (QWindow* w = windowHandle()) {
+    w->setKeyboardGrabEnabled(false);
+    w->setMouseGrabEnabled(false);
+  }
+  Unregister();
+  hide();
+  covers_.clear();
+  beacon_.reset();
+  if (!engineRunning_) Finish();
+}
+
+void SaverWindow::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (onFinished_) onFinished_();
+}
+
+void SaverWindow::keyPressEvent(QKeyEvent*) { OnKey(); }
+void SaverWindow::mousePressEvent(QMouseEvent*) { OnButton(); }
+void SaverWindow::mouseMoveEvent(QMouseEvent*) { OnMouseMove(); }
+
+void SaverWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    QMetaObject::invokeMethod(
+        this, [this] { Activate(); }, Qt::QueuedConnection);
+  }
+  SurfaceView::changeEvent(event);
+}
+
+}  // namespace orvi

@@ -1,0 +1,101 @@
+// orviSvr, the full-screen saver: it covers the primary screen (plain black
+// windows cover every other one), hides the cursor, starts over a copy of the
+// desktop and runs the engine on itself; a key, a button or the fourth mouse move
+// closes it, after the password check where the system asks for one.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/surface.h"
+#include "host/saver_system.h"
+#include "host/single_instance.h"
+#include "host/surface_view.h"
+
+namespace orvi {
+
+class SaverWindow;
+
+// A black window over a screen that the saver does not draw on; its input is the
+// saver's input.
+class CoverWindow : public QWidget {
+ public:
+  CoverWindow(SaverWindow& saver, const QRect& geometry);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  SaverWindow& saver_;
+};
+
+class SaverWindow : public SurfaceView {
+ public:
+  // Runs the engine on the surface until its window is gone.
+  using EngineRun = std::function<void(Surface& surface, std::int16_t divisor)>;
+
+  SaverWindow(SaverSystem& system, EngineRun run);
+  ~SaverWindow() override;
+
+  // The load sequence; the window shows itself at its end.
+  void Load();
+  // Runs once the window has unloaded and the engine has returned.
+  void SetOnFinished(std::function<void()> onFinished) { onFinished_ = std::move(onFinished); }
+
+  // The input rules, also reached from the cover windows.
+  void OnKey();
+  void OnButton();
+  void OnMouseMove();
+  // The activation handler: the engine's one run on this window.
+  void Activate();
+  // The unload sequence without asking (the program is being ended).
+  void Unload();
+
+  bool passwordCase() const { return platformId_ != kPlatformNt && passwordOn_; }
+  std::int16_t moveCount() const { return moveCount_; }
+  bool unloaded() const { return unloaded_; }
+  bool engineStarted() const { return engineStarted_; }
+  bool finished() const { return finished_; }
+  int coverCount() const { return static_cast<int>(covers_.size()); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void RequestUnload();
+  bool QueryUnload();
+  void HideCursor();
+  void ShowCursorAgain();
+  void CopyDesktop();
+  void GrabInput();
+  void Finish();
+
+  SaverSystem& system_;
+  EngineRun run_;
+  std::function<void()> onFinished_;
+  std::unique_ptr<InstanceBeacon> beacon_;
+  std::vector<std::unique_ptr<CoverWindow>> covers_;
+
+  std::uint32_t platformId_ = 0;
+  bool passwordOn_ = false;
+  std::int16_t moveCount_ = 0;
+
+  bool loaded_ = false;
+  bool engineStarted_ = false;
+  bool engineRunning_ = false;
+  bool checking_ = false;
+  bool unloaded_ = false;
+  bool finished_ = false;
+  int grabTries_ = 0;
+};
+
+}  // namespace orvi

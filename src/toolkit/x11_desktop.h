@@ -1,0 +1,72 @@
+// The desktop around the program's windows on X11: other clients' windows, the
+// root window's picture, the server's own screen saver and the cursor. Every call
+// is harmless where there is no X11 display (the offscreen platform of tests):
+// windows then do not exist, the picture is empty and the flags do nothing.
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace orvi {
+
+// True when the program talks to an X11 server.
+bool HasX11Display();
+// Before the toolkit starts: whether an X11 server answers at $DISPLAY.
+bool CanReachX11Display();
+
+// Whether the id names a window of any client on the display.
+bool X11WindowExists(std::uint32_t window);
+// The size of the window's inside, without its border.
+std::optional<QSize> X11WindowSize(std::uint32_t window);
+std::uint32_t X11RootWindow();
+// Asks to be told (through the native event filters) when the window changes size
+// or is destroyed. Never call it for the root window: that would take the
+// toolkit's own event selection on it.
+void WatchX11Window(std::uint32_t window);
+
+// Tells of a window's new size and of its destruction, from the X server's events
+// as they arrive; the toolkit notices neither for another client's window.
+class X11WindowWatcher : public QAbstractNativeEventFilter {
+ public:
+  X11WindowWatcher(std::uint32_t window, std::function<void(QSize)> onResized,
+                   std::function<void()> onDestroyed);
+  ~X11WindowWatcher() override;
+  X11WindowWatcher(const X11WindowWatcher&) = delete;
+  X11WindowWatcher& operator=(const X11WindowWatcher&) = delete;
+
+  // Also count this window's destruction (a child that dies with the watched one).
+  void AlsoWatchDestruction(std::uint32_t window) { alsoWatched_ = window; }
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+ private:
+  std::uint32_t window_;
+  std::uint32_t alsoWatched_ = 0;
+  std::function<void(QSize)> onResized_;
+  std::function<void()> onDestroyed_;
+  bool destroyed_ = false;
+};
+
+// Stops the toolkit's reports of X errors: once a window is known to be gone, the
+// toolkit's own clean-up of it can only fail.
+void QuietX11Errors();
+
+// The screen's picture in the rectangle (pixels of the virtual desktop); a null
+// image where the display refuses it.
+QImage GrabDesktop(const QRect& area);
+
+// While suspended, the X server's own screen saver and power saving stay off; the
+// server ends the suspension by itself should this client vanish.
+void SuspendServerScreenSaver(bool suspend);
+
+// The cursor's display count: it shows while the count is 0 or more. Each call
+// moves the count by one and returns the new count.
+int ShowCursor(bool show);
+int CursorDisplayCount();
+
+}  // namespace orvi
