@@ -9,10 +9,14 @@ ForeignEmbed::ForeignEmbed(SurfaceView& view, std::uint32_t parent)
 
 ForeignEmbed::~ForeignEmbed() {
   watcher_.reset();
-  if (gone_) {
-    // The server destroyed the view's window with its parent; let the toolkit's
-    // clean-up fail quietly.
-    QuietX11Errors();
+  // The server destroys the view's window with its parent, so the toolkit's
+  // clean-up can only fail; let it fail quietly.
+  if (gone_) QuietX11Errors();
+  // The foreign window object owns the view's window object as its child: take it
+  // back first, or it would be deleted twice.
+  if (QWindow* w = view_.windowHandle(); w && foreign_ && w->parent() == foreign_.get()) {
+    view_.hide();
+    w->setParent(nullptr);
   }
 }
 
