@@ -1,0 +1,250 @@
+// The command line and the start-up rules, without windows.
+#include "host/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvi {
+namespace {
+
+struct SwitchCase {
+  std::vector<std::string> args;
+  StartCommand::Kind kind;
+  Switch mode;
+  std::uint32_t handle;
+};
+
+class CommandLineTest : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(CommandLineTest, ReadsTheSwitchAndHandle) {
+  const SwitchCase& c = GetParam();
+  const StartCommand cmd = ParseCommandLine(c.args);
+  EXPECT_EQ(cmd.kind, c.kind) << cmd.error;
+  if (c.kind == StartCommand::Kind::Switch) {
+    EXPECT_EQ(cmd.mode, c.mode);
+    EXPECT_EQ(cmd.handle, c.handle);
+  }
+  if (c.kind == StartCommand::Kind::Error) {
+    EXPECT_FALSE(cmd.error.empty());
+  }
+}
+
+using K = StartCommand::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Switches, CommandLineTest,
+    ::testing::Values(SwitchCase{{}, K::Switch, Switch::Configure, 0},
+                      SwitchCase{{"/c:1234"}, K::Switch, Switch::Configure, 0},
+                      SwitchCase{{"/C"}, K::Switch, Switch::Configure, 0},
+                      SwitchCase{{"/config"}, K::Switch, Switch::Configure, 0},
+                      SwitchCase{{"/s"}, K::Switch, Switch::Run, 0},
+                      SwitchCase{{"/S", "extra"}, K::Switch, Switch::Run, 0},
+                      SwitchCase{{"-s"}, K::Switch, Switch::None, 0},
+                      SwitchCase{{"s"}, K::Switch, Switch::None, 0},
+                      SwitchCase{{"/x"}, K::Switch, Switch::None, 0},
+                      SwitchCase{{"/"}, K::Switch, Switch::None, 0},
+                      SwitchCase{{"/a", "1234"}, K::Switch, Switch::Password, 1234},
+                      SwitchCase{{"/a:1234"}, K::Switch, Switch::Password, 1234},
+                      SwitchCase{{"/p", "4294967295"}, K::Switch, Switch::Preview, 4294967295u},
+                      SwitchCase{{"/P:77"}, K::Switch, Switch::Preview, 77},
+                      SwitchCase{{"/p", "0"}, K::Switch, Switch::Preview, 0},
+                      // Handles that cannot be read.
+                      SwitchCase{{"/p"}, K::Error, Switch::Preview, 0},
+                      SwitchCase{{"/p:"}, K::Error, Switch::Preview, 0},
+                      SwitchCase{{"/p", "12ab"}, K::Error, Switch::Preview, 0},
+                      SwitchCase{{"/p", "0x12"}, K::Error, Switch::Preview, 0},
+                      SwitchCase{{"/p", "-5"}, K::Error, Switch::Preview, 0},
+                      SwitchCase{{"/p", "4294967296"}, K::Error, Switch::Preview, 0},
+                      SwitchCase{{"/a"}, K::Error, Switch::Password, 0},
+                      SwitchCase{{"/a", "one"}, K::Error, Switch::Password, 0},
+                      SwitchCase{{"--help"}, K::Help, Switch::None, 0},
+                      SwitchCase{{"--version"}, K::Version, Switch::None, 0},
+                      SwitchCase{{"-root"}, K::Hack, Switch::None, 0},
+                      SwitchCase{{"--window-id", "0x2a"}, K::Hack, Switch::None, 0}));
+
+TEST(CommandLine, VersionText) { EXPECT_EQ(kVersionText, "orvi 2.00"); }
+
+TEST(CommandLine, HandleErrorSaysWhatWasGiven) {
+  const StartCommand cmd = ParseCommandLine({"/p", "12ab"});
+  EXPECT_NE(cmd.error.find("12ab"), std::string::npos) << cmd.error;
+  EXPECT_EQ(cmd.error.find('\n'), std::string::npos);
+}
+
+struct HackCase {
+  std::vector<std::string> args;
+  bool ok;
+  std::vector<std::pair<SettingKey, std::string>> overrides;
+};
+
+class HackOptionsTest : public ::testing::TestWithParam<HackCase> {};
+
+TEST_P(HackOptionsTest, ReadsOptionsOrRefuses) {
+  const HackCase& c = GetParam();
+  const StartCommand cmd = ParseCommandLine(c.args);
+  if (!c.ok) {
+    EXPECT_EQ(cmd.kind, K::Error);
+    EXPECT_FALSE(cmd.error.empty());
+    return;
+  }
+  ASSERT_EQ(cmd.kind, K::Hack) << cmd.error;
+  EXPECT_EQ(cmd.hack.overrides, c.overrides);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hack, HackOptionsTest,
+    ::testing::Values(
+        HackCase{{"-root"}, true, {}},
+        HackCase{{"--root", "--speed", "9", "--style", "5"},
+                 true,
+                 {{SettingKey::Speed, "9"}, {SettingKey::Style, "5"}}},
+        HackCase{{"-root", "-speed", "1", "--speed=3"}, true, {{SettingKey::Speed, "3"}}},
+        HackCase{{"-root", "--clear", "0"}, true, {{SettingKey::ClearFreq, "0"}}},
+        HackCase{{"-root", "--clear", "320"}, true, {{SettingKey::ClearFreq, "320"}}},
+        // A slider may stop between tens; the store keeps whole tens.
+        HackCase{{"-root", "--clear", "15"}, true, {{SettingKey::ClearFreq, "20"}}},
+        HackCase{{"-root", "--connected", "--no-black"},
+                 true,
+                 {{SettingKey::Connected, "1"}, {SettingKey::Background, "0"}}},
+        HackCase{{"-root", "--no-connected", "--black"},
+                 true,
+                 {{SettingKey::Connected, "0"}, {SettingKey::Background, "1"}}},
+        HackCase{{"-root", "--speed", "0"}, false, {}},
+        HackCase{{"-root", "--speed", "10"}, false, {}},
+        HackCase{{"-root", "--speed", "fast"}, false, {}},
+        HackCase{{"-root", "--speed"}, false, {}}, HackCase{{"-root", "--style", "6"}, false, {}},
+        HackCase{{"-root", "--clear", "5"}, false, {}},
+        HackCase{{"-root", "--clear", "330"}, false, {}},
+        HackCase{{"-root", "--clear", "-10"}, false, {}},
+        HackCase{{"-root", "--black=1"}, false, {}}, HackCase{{"-root", "--fps"}, false, {}},
+        HackCase{{"-root", "/s"}, false, {}}, HackCase{{"--window-id", "zz"}, false, {}},
+        HackCase{{"--window-id", "0"}, false, {}}));
+
+struct TargetCase {
+  std::vector<std::string> args;
+  const char* variable;
+  HackTarget::Kind kind;
+  std::uint32_t window;
+  bool error;
+};
+
+class HackTargetTest : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(HackTargetTest, PicksTheWindow) {
+  const TargetCase& c = GetParam();
+  const StartCommand cmd = ParseCommandLine(c.args);
+  ASSERT_EQ(cmd.kind, K::Hack) << cmd.error;
+  const HackTargetResult r = ResolveHackTarget(cmd.hack, c.variable);
+  EXPECT_EQ(!r.error.empty(), c.error) << r.error;
+  if (c.error) return;
+  EXPECT_EQ(r.target.kind, c.kind);
+  EXPECT_EQ(r.target.window, c.window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, HackTargetTest,
+    ::testing::Values(
+        TargetCase{{"-root"}, nullptr, HackTarget::Kind::Root, 0, false},
+        TargetCase{{"-root"}, "", HackTarget::Kind::Root, 0, false},
+        TargetCase{{"-root"}, "0x1a00003", HackTarget::Kind::Window, 0x1a00003, false},
+        TargetCase{{"-root"}, "27262979", HackTarget::Kind::Window, 27262979, false},
+        TargetCase{{"-root"}, "window", HackTarget::Kind::Root, 0, true},
+        // The settings program's preview passes both, and sets the variable too.
+        TargetCase{{"-root", "--window-id", "0x400007"},
+                   "0x1a00003",
+                   HackTarget::Kind::Window,
+                   0x400007,
+                   false},
+        TargetCase{{"--window-id", "0X2A", "--root"}, nullptr, HackTarget::Kind::Window, 42, false},
+        TargetCase{{"--speed", "3"}, "0x1a00003", HackTarget::Kind::OwnWindow, 0, false}));
+
+TEST(HackDivisor, FollowsTheWindowWidth) {
+  EXPECT_EQ(HackDivisor(320), 3);
+  EXPECT_EQ(HackDivisor(639), 3);
+  EXPECT_EQ(HackDivisor(640), 1);
+  EXPECT_EQ(HackDivisor(1920), 1);
+}
+
+// Records what start-up asks and opens.
+class FakeStartup final : public StartupServices {
+ public:
+  bool dialogOpen = false;
+  bool saverRunning = false;
+  std::vector<std::string> calls;
+
+  bool BringToFront(std::string_view title) override {
+    calls.push_back("front:" + std::string(title));
+    return dialogOpen && NamesEqual(title, "Orvi Configure");
+  }
+  bool IsRunning(std::string_view title) override {
+    calls.push_back("find:" + std::string(title));
+    return saverRunning && title == "orvi Screen Saver";
+  }
+  int RunConfigure() override {
+    calls.push_back("dialog");
+    return 0;
+  }
+  int RunSaver() override {
+    calls.push_back("saver");
+    return 0;
+  }
+  int RunPreview(std::uint32_t w) override {
+    calls.push_back("preview:" + std::to_string(w));
+    return 0;
+  }
+  int RunPasswordChange(std::uint32_t w) override {
+    calls.push_back("password:" + std::to_string(w));
+    return 1;
+  }
+};
+
+struct DispatchCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool dialogOpen;
+  bool saverRunning;
+  std::vector<std::string> calls;
+  int status;
+};
+
+class DispatchTest : public ::testing::TestWithParam<DispatchCase> {};
+
+TEST_P(DispatchTest, SingleInstanceRules) {
+  const DispatchCase& c = GetParam();
+  const StartCommand cmd = ParseCommandLine(c.args);
+  ASSERT_EQ(cmd.kind, K::Switch);
+  FakeStartup fake;
+  fake.dialogOpen = c.dialogOpen;
+  fake.saverRunning = c.saverRunning;
+  EXPECT_EQ(Dispatch(cmd.mode, cmd.handle, fake), c.status);
+  EXPECT_EQ(fake.calls, c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, DispatchTest,
+    ::testing::Values(
+        DispatchCase{
+            "NoArgumentsOpensDialog", {}, false, false, {"front:orvi Configure", "dialog"}, 0},
+        DispatchCase{
+            "SecondDialogBringsFirstForward", {"/c"}, true, false, {"front:orvi Configure"}, 0},
+        DispatchCase{"SaverStarts",
+                     {"/s"},
+                     false,
+                     false,
+                     {"front:orvi Configure", "find:orvi Screen Saver", "saver"},
+                     0},
+        DispatchCase{
+            "SaverWhileDialogOpenBringsDialog", {"/s"}, true, false, {"front:orvi Configure"}, 0},
+        DispatchCase{"SecondSaverEndsAtOnce",
+                     {"/s"},
+                     false,
+                     true,
+                     {"front:orvi Configure", "find:orvi Screen Saver"},
+                     0},
+        DispatchCase{"PreviewIgnoresOtherInstances", {"/p", "99"}, true, true, {"preview:99"}, 0},
+        DispatchCase{"PasswordGetsTheHandle", {"/a", "1234"}, false, false, {"password:1234"}, 1},
+        DispatchCase{"UnknownSwitchOpensNothing", {"-s"}, true, true, {}, 0}),
+    [](const ::testing::TestParamInfo<DispatchCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace orvi
