@@ -111,11 +111,11 @@ void SaverWindow::GrabInput() {
   // The keyboard and the pointer must come here even without a window manager to
   // give focus, and even over the cover windows. A grab fails until the server has
   // mapped the window, or while another client holds one: try again for a while.
-  if (unloaded_) return;
+  if (unloaded_ || !HasX11Display()) return;
   QWindow* w = windowHandle();
   const bool grabbed =
       w && isVisible() && w->setKeyboardGrabEnabled(true) && w->setMouseGrabEnabled(true);
-  if (!grabbed && HasX11Display() && ++grabTries_ < kGrabTries) {
+  if (!grabbed && ++grabTries_ < kGrabTries) {
     QTimer::singleShot(kGrabRetryMs, this, [this] { GrabInput(); });
   }
 }
@@ -197,7 +197,7 @@ void SaverWindow::Unload() {
     if (passwordCase()) system_.SetScreenSaverRunning(false);
     ShowCursorAgain();
   }
-  if (QWindow* w = windowHandle()) {
+  if (QWindow* w = windowHandle(); w && HasX11Display()) {
     w->setKeyboardGrabEnabled(false);
     w->setMouseGrabEnabled(false);
   }

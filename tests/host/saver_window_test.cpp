@@ -1,0 +1,295 @@
+// The saver window's rules, headless: what closes it, the password case with a
+// stand-in system, the flags and the cursor, and one engine per window.
+#include "host/saver_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <deque>
+
+#include "engine/engine.h"
+#include "figures/figure_table.h"
+#include "settings/memory_store.h"
+#include "toolkit/qt_platform.h"
+#include "toolkit/x11_desktop.h"
+
+namespace orvi {
+namespace {
+
+enum class Input { Move, Key, Button };
+
+void Send(QWidget& w, Input input) {
+  const QPointF at(10, 10);
+  switch (input) {
+    case Input::Move: {
+      QMouseEvent e(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&w, &e);
+      break;
+    }
+    case Input::Key: {
+      QKeyEvent e(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+      QCoreApplication::sendEvent(&w, &e);
+      break;
+    }
+    case Input::Button: {
+      QMouseEvent e(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+      QCoreApplication::sendEvent(&w, &e);
+      break;
+    }
+  }
+}
+
+// Stands in for the engine: it waits in the event loop, as the engine does between
+// figures, and runs one scripted step per wake-up, until the window is gone.
+class SaverFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The window's beacon must not meet a saver of the machine's own session.
+    ASSERT_TRUE(runtime_.isValid());
+    savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
+    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+  }
+  void TearDown() override { qputenv("XDG_RUNTIME_DIR", savedRuntime_); }
+
+  SaverWindow::EngineRun ScriptedEngine() {
+    return [this](Surface& surface, std::int16_t divisor) {
+      ++engineRuns_;
+      divisor_ = divisor;
+      QtEnginePlatform platform;
+      for (int wakeups = 0; platform.IsWindow(surface.Hwnd()); ++wakeups) {
+        if (!steps_.empty()) {
+          auto step = std::move(steps_.front());
+          steps_.pop_front();
+          step();
+        }
+        ASSERT_LT(wakeups, 400) << "the window never closed";
+        platform.WaitForEvents(10);
+      }
+    };
+  }
+
+  // Loads the window and runs until it has unloaded and the engine returned.
+  void Run(SaverWindow& w) {
+    bool finished = false;
+    w.SetOnFinished([&] { finished = true; });
+    w.Load();
+    QElapsedTimer timer;
+    timer.start();
+    while (!finished && timer.elapsed() < 10000) QCoreApplication::processEvents();
+    if (!finished) w.Unload();
+    ASSERT_TRUE(finished);
+  }
+
+  QTemporaryDir runtime_;
+  QByteArray savedRuntime_;
+  FakeSaverSystem system_;
+  std::deque<std::function<void()>> steps_;
+  int engineRuns_ = 0;
+  int divisor_ = 0;
+};
+
+TEST_F(SaverFixture, ThreeMovesLeaveItRunningTheFourthCloses) {
+  system_.platformId = kPlatformNt;
+  system_.usePassword = std::vector<std::uint8_t>{1, 0, 0, 0};  // ignored on NT
+  SaverWindow w(system_, ScriptedEngine());
+  bool aliveAfterThree = false;
+  int cursorWhileRunning = 0;
+  steps_ = {[&] {
+              cursorWhileRunning = CursorDisplayCount();
+              for (int i = 0; i < 3; ++i) Send(w, Input::Move);
+            },
+            [&] { aliveAfterThree = !w.unloaded() && w.moveCount() == 3; },
+            [&] { Send(w, Input::Move); }};
+  Run(w);
+  EXPECT_TRUE(aliveAfterThree);
+  EXPECT_TRUE(w.unloaded());
+  EXPECT_EQ(engineRuns_, 1);
+  EXPECT_EQ(divisor_, 1);
+  EXPECT_LT(cursorWhileRunning, 0) << "the cursor shows while the saver runs";
+  EXPECT_GE(CursorDisplayCount(), 1) << "the cursor stays hidden after the saver";
+  EXPECT_EQ(system_.verifyCalls, 0);
+  // The system's saver is off while the window exists; nothing else on NT.
+  EXPECT_EQ(system_.flagCalls, (std::vector<char>{'a', 'A'}));
+}
+
+class SaverCloseTest : public SaverFixture, public ::testing::WithParamInterface<Input> {};
+
+TEST_P(SaverCloseTest, OneKeyOrButtonCloses) {
+  system_.platformId = kPlatformNt;
+  SaverWindow w(system_, ScriptedEngine());
+  steps_ = {[&] { Send(w, GetParam()); }};
+  Run(w);
+  EXPECT_TRUE(w.unloaded());
+  EXPECT_EQ(system_.verifyCalls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, SaverCloseTest, ::testing::Values(Input::Key, Input::Button));
+
+TEST_F(SaverFixture, RefusedPasswordKeepsDrawingThenRightOneCloses) {
+  system_.platformId = 1;
+  system_.usePassword = std::vector<std::uint8_t>{1, 0, 0, 0};
+  // Only the low 16 bits of the answer count: 0x10000 is a refusal.
+  system_.passwordAnswers = {0x10000, 1};
+  int cursorInDialog = 0;
+  system_.duringVerify = [&] { cursorInDialog = CursorDisplayCount(); };
+  SaverWindow w(system_, ScriptedEngine());
+  bool refusedState = false;
+  bool toleratedThree = false;
+  steps_ = {[&] { Send(w, Input::Key); },
+            [&] {
+              refusedState = !w.unloaded() && w.moveCount() == 0 && CursorDisplayCount() < 0 &&
+                             system_.verifyCalls == 1;
+              for (int i = 0; i < 3; ++i) Send(w, Input::Move);
+            },
+            [&] { toleratedThree = !w.unloaded() && system_.verifyCalls == 1; },
+            [&] { Send(w, Input::Move); }};
+  Run(w);
+  EXPECT_TRUE(w.passwordCase());
+  EXPECT_TRUE(refusedState) << "after a refusal: hidden cursor, MoveCount 0, still drawing";
+  EXPECT_TRUE(toleratedThree);
+  EXPECT_EQ(system_.verifyCalls, 2);
+  EXPECT_GE(cursorInDialog, 1) << "the password dialog needs the cursor";
+  EXPECT_TRUE(w.unloaded());
+  EXPECT_EQ(engineRuns_, 1);
+  EXPECT_EQ(system_.flagCalls, (std::vector<char>{'a', 'R', 'A', 'r'}));
+}
+
+TEST_F(SaverFixture, InputDuringThePasswordDialogAsksNoSecondTime) {
+  system_.platformId = 1;
+  system_.usePassword = std::vector<std::uint8_t>{1, 0, 0, 0};
+  system_.passwordAnswers = {1};
+  SaverWindow* window = nullptr;
+  system_.duringVerify = [&] {
+    Send(*window, Input::Key);
+    for (int i = 0; i < 5; ++i) Send(*window, Input::Move);
+  };
+  SaverWindow w(system_, ScriptedEngine());
+  window = &w;
+  steps_ = {[&] { Send(w, Input::Button); }};
+  Run(w);
+  EXPECT_EQ(system_.verifyCalls, 1);
+  EXPECT_TRUE(w.unloaded());
+}
+
+TEST_F(SaverFixture, OneEngineEvenIfActivationComesAgain) {
+  system_.platformId = kPlatformNt;
+  SaverWindow w(system_, ScriptedEngine());
+  steps_ = {[&] {
+              w.Activate();
+              QEvent change(QEvent::ActivationChange);
+              QCoreApplication::sendEvent(&w, &change);
+            },
+            [&] { QCoreApplication::processEvents(); }, [&] { Send(w, Input::Key); }};
+  Run(w);
+  EXPECT_EQ(engineRuns_, 1);
+  w.Activate();
+  EXPECT_EQ(engineRuns_, 1);
+}
+
+TEST_F(SaverFixture, EndedFromOutsideRestoresFlagsAndCursor) {
+  system_.platformId = 1;
+  system_.usePassword = std::vector<std::uint8_t>{1, 0, 0, 0};
+  SaverWindow w(system_, ScriptedEngine());
+  steps_ = {[&] { w.Unload(); }};
+  Run(w);
+  EXPECT_EQ(system_.verifyCalls, 0) << "a signal does not ask for the password";
+  EXPECT_EQ(system_.flagCalls, (std::vector<char>{'a', 'R', 'A', 'r'}));
+  EXPECT_GE(CursorDisplayCount(), 1);
+}
+
+TEST_F(SaverFixture, CoversThePrimaryScreen) {
+  system_.platformId = kPlatformNt;
+  SaverWindow w(system_, ScriptedEngine());
+  QRect geometry;
+  Qt::WindowFlags flags;
+  steps_ = {[&] {
+    geometry = w.geometry();
+    flags = w.windowFlags();
+    Send(w, Input::Key);
+  }};
+  Run(w);
+  EXPECT_EQ(geometry, QGuiApplication::primaryScreen()->geometry());
+  EXPECT_TRUE(flags & Qt::FramelessWindowHint);
+  EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("orvi Screen Saver"));
+}
+
+struct RegistryCase {
+  RegistryValue value;
+  bool on;
+};
+
+class PasswordFlagTest : public ::testing::TestWithParam<RegistryCase> {};
+
+TEST_P(PasswordFlagTest, ReadsOnlyTheInteger1AsOn) {
+  EXPECT_EQ(PasswordOnFrom(GetParam().value), GetParam().on);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PasswordFlagTest,
+    ::testing::Values(RegistryCase{std::vector<std::uint8_t>{1, 0, 0, 0}, true},
+                      RegistryCase{std::vector<std::uint8_t>{0, 0, 0, 0}, false},
+                      RegistryCase{std::vector<std::uint8_t>{'1', 0}, false},  // reads as 49
+                      RegistryCase{std::vector<std::uint8_t>{1}, true},
+                      RegistryCase{std::vector<std::uint8_t>{1, 0, 0, 0, 0}, false},  // too long
+                      RegistryCase{std::vector<std::uint8_t>{}, false},
+                      RegistryCase{std::nullopt, false}));
+
+// The real engine on the window: it draws, and repaints only what a figure touched.
+class PaintRecorder : public SaverWindow {
+ public:
+  using SaverWindow::SaverWindow;
+  std::vector<QRect> painted;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    painted.push_back(event->rect());
+    SaverWindow::paintEvent(event);
+  }
+};
+
+TEST_F(SaverFixture, RealEngineDrawsAndRepaintsOnlyWhatChanged) {
+  system_.platformId = kPlatformNt;
+  MemoryStore store;
+  store.Set(kAppName, kSectionName, "Speed", "9");
+  store.Set(kAppName, kSectionName, "ClearFreq", "0");
+  QtEnginePlatform platform;
+  ModuleState state{};
+  Mt64Random random;
+  CurveControls curve{};
+  EngineServices services{platform, store, state, random, curve, StandardFigures()};
+  PaintRecorder* window = nullptr;
+  QElapsedTimer timer;
+  PaintRecorder w(system_, [&](Surface& surface, std::int16_t divisor) {
+    timer.start();
+    QTimer::singleShot(1500, window, [&] { Send(*window, Input::Key); });
+    RunDrawing(surface, divisor, services);
+  });
+  window = &w;
+  Run(w);
+  const QImage& image = w.surface().image();
+  EXPECT_EQ(image.size(), w.size());
+  int differing = 0;
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); y += 7) {
+    for (int x = 0; x < image.width(); x += 7) differing += image.pixel(x, y) != first;
+  }
+  EXPECT_GT(differing, 10) << "no figures on the saver";
+  const QRect full = w.rect();
+  int partial = 0;
+  for (const QRect& r : w.painted) partial += r != full && full.contains(r);
+  EXPECT_GT(partial, 0) << "every repaint covered the whole screen";
+}
+
+}  // namespace
+}  // namespace orvi
