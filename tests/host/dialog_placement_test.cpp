@@ -1,0 +1,82 @@
+#include "host/dialog_placement.h"
+
+#include <gtest/gtest.h>
+
+namespace orvi {
+namespace {
+
+TEST(PixelsFromTwips, FifteenTwipsToAPixelToTheNearestPixel) {
+  EXPECT_EQ(PixelsFromTwips(60), 4);
+  EXPECT_EQ(PixelsFromTwips(3795), 253);
+  EXPECT_EQ(PixelsFromTwips(305), 20);  // 20.33
+  EXPECT_EQ(PixelsFromTwips(22), 1);    // 1.47
+  EXPECT_EQ(PixelsFromTwips(23), 2);    // 1.53
+  EXPECT_EQ(PixelsFromTwips(0), 0);
+}
+
+struct PlacementCase {
+  const char* name;
+  PixelRect panel;
+  int captionHeight;
+  double twipsPerPixel;
+  int screenWidth, screenHeight;  // twips
+  TwipPoint expected;
+};
+
+// A 3855 x 4455 twip dialog (its client area with the frame) on a 1024 x 768 screen
+// unless a case says otherwise.
+constexpr int kDialogWidth = 3855;
+constexpr int kDialogHeight = 4455;
+constexpr int kScreenWidth = 1024 * 15;
+constexpr int kScreenHeight = 768 * 15;
+
+class DialogPositionOverPanelTest : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(DialogPositionOverPanelTest, CentresBelowTheCaptionAndStaysOnTheScreen) {
+  const PlacementCase& c = GetParam();
+  PanelPlacementInput in;
+  in.panel = c.panel;
+  in.captionHeight = c.captionHeight;
+  in.twipsPerPixelX = in.twipsPerPixelY = c.twipsPerPixel;
+  in.dialogWidth = kDialogWidth;
+  in.dialogHeight = kDialogHeight;
+  in.screenWidth = c.screenWidth;
+  in.screenHeight = c.screenHeight;
+  const TwipPoint at = DialogPositionOverPanel(in);
+  EXPECT_EQ(at.left, c.expected.left);
+  EXPECT_EQ(at.top, c.expected.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialogPositionOverPanelTest,
+    ::testing::Values(
+        // (600 * 15 - 3855) / 2 = 2572.5, to the even 2572; (18 + 50 + 35) * 15.
+        PlacementCase{
+            "Centred", {100, 50, 500, 450}, 18, 15, kScreenWidth, kScreenHeight, {2572, 1545}},
+        // A panel whose left edge is near the screen's right edge: flush right.
+        PlacementCase{"NearRightEdge",
+                      {950, 100, 1350, 500},
+                      18,
+                      15,
+                      kScreenWidth,
+                      kScreenHeight,
+                      {kScreenWidth - kDialogWidth, 2295}},
+        PlacementCase{
+            "OffTheLeft", {-600, 10, -100, 300}, 18, 15, kScreenWidth, kScreenHeight, {0, 945}},
+        PlacementCase{"LowOnTheScreen",
+                      {100, 700, 500, 760},
+                      18,
+                      15,
+                      kScreenWidth,
+                      kScreenHeight,
+                      {2572, kScreenHeight - kDialogHeight}},
+        PlacementCase{
+            "AboveTheTop", {100, -100, 500, 300}, 18, 15, kScreenWidth, kScreenHeight, {2572, 0}},
+        // 120 dots per inch: 12 twips to the pixel; (9600 - 3855) / 2 = 2872.5.
+        PlacementCase{"DenserScreen", {0, 0, 800, 600}, 18, 12, 1280 * 12, 1024 * 12, {2872, 636}},
+        // A screen smaller than the dialog keeps its caption on the screen.
+        PlacementCase{"ScreenSmallerThanDialog", {100, 50, 500, 450}, 18, 15, 3000, 3000, {0, 0}}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace orvi
