@@ -1,0 +1,385 @@
+#include "host/config_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <cmath>
+#include <memory>
+
+#include "engine/selection.h"
+#include "figures/figure_table.h"
+#include "host/dialog_values.h"
+#include "host/single_instance.h"
+#include "host/surface_view.h"
+#include "settings/settings.h"
+#include "toolkit/qt_platform.h"
+#include "toolkit/settings_file.h"
+
+namespace orvi {
+
+namespace {
+
+// The dialog's geometry, in twips as it was designed.
+constexpr int kClientWidth = 3795;
+constexpr int kClientHeight = 4035;
+constexpr int kHomeLeft = 60;
+constexpr int kHomeTop = 60;
+// The preview draws pens and sizes at a third of full screen.
+constexpr std::int16_t kPreviewDivisor = 3;
+
+QRect Twips(int left, int top, int width, int height) {
+  return {PixelsFromTwips(left), PixelsFromTwips(top), PixelsFromTwips(width),
+          PixelsFromTwips(height)};
+}
+
+Color ColorOf(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
+
+QLabel* BoxedLabel(QWidget* parent, Qt::Alignment alignment) {
+  auto* label = new QLabel(parent);
+  label->setFrameStyle(QFrame::Box | QFrame::Plain);
+  label->setLineWidth(1);
+  label->setAlignment(alignment);
+  label->setAutoFillBackground(true);
+  // The colours of a text field, like the values shown beside the bars.
+  label->setBackgroundRole(QPalette::Base);
+  label->setForegroundRole(QPalette::Text);
+  return label;
+}
+
+}  // namespace
+
+LevelBar::LevelBar(int lowest, int highest, int unit, int largeChange, QWidget* parent)
+    : QScrollBar(Qt::Vertical, parent), unit_(unit) {
+  // A plain scroll bar keeps its smallest value at the top; negated positions put
+  // the largest there and keep the arrows, the keys and the wheel all agreeing.
+  setRange(-(highest / unit), -(lowest / unit));
+  setSingleStep(1);
+  setPageStep(std::max(1, largeChange / unit));
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+int LevelBar::Value() const { return -value() * unit_; }
+
+void LevelBar::SetValue(int value) {
+  setValue(-static_cast<int>(std::nearbyint(static_cast<double>(value) / unit_)));
+}
+
+void LevelBar::OnChange(std::function<void(int)> handler) {
+  connect(this, &QAbstractSlider::valueChanged, this,
+          [this, handler = std::move(handler)](int) { handler(Value()); });
+}
+
+ConfigDialog::ConfigDialog(const EngineServices& services, PanelWindows& panel)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      services_(services),
+      panel_(panel) {
+  Build();
+  Connect();
+}
+
+ConfigDialog::~ConfigDialog() {
+  // Whatever way the dialog goes, the engine must not outlive the preview.
+  if (c_.PreviewPic) c_.PreviewPic->Unregister();
+  if (panelDisabled_) panel_.Enable(panelWindow_, true);
+}
+
+void ConfigDialog::Build() {
+  setWindowTitle(QString::fromUtf8(kConfigureTitle.data(), kConfigureTitle.size()));
+  setFixedSize(PixelsFromTwips(kClientWidth), PixelsFromTwips(kClientHeight));
+  QFont f = font();
+  f.setPixelSize(11);
+  setFont(f);
+
+  c_.PreviewPic = new SurfaceView(this);
+  c_.PreviewPic->setGeometry(Twips(60, 60, 2400, 1800));
+  c_.PreviewPic->surface().SetForeColor(ColorOf(palette().color(QPalette::Text)));
+
+  c_.OKBtn = new QPushButton(tr("OK"), this);
+  c_.OKBtn->setGeometry(Twips(2715, 60, 975, 375));
+  c_.OKBtn->setDefault(true);
+  c_.CancelBtn = new QPushButton(tr("Cancel"), this);
+  c_.CancelBtn->setGeometry(Twips(2715, 540, 975, 375));
+
+  c_.Label1 = new QLabel(tr("&Draw Speed:"), this);
+  c_.Label1->setGeometry(Twips(2220, 1980, 990, 255));
+  c_.SpeedLbl = BoxedLabel(this, Qt::AlignCenter);
+  c_.SpeedLbl->setGeometry(Twips(3240, 1920, 255, 300));
+  c_.SpeedLbl->setText(QString::number(kInitialSpeed));
+  c_.SpeedScrl = new LevelBar(kSpeedLowest, kSpeedHighest, 1, 1, this);
+  c_.SpeedScrl->setGeometry(Twips(3480, 1920, 255, 305));
+  c_.SpeedScrl->SetValue(kInitialSpeed);
+  c_.Label1->setBuddy(c_.SpeedScrl);
+
+  c_.Label2 = new QLabel(tr("&Variety:"), this);
+  c_.Label2->setGeometry(Twips(60, 2040, 675, 255));
+  c_.CompList = new QComboBox(this);
+  c_.CompList->setEditable(false);
+  c_.CompList->setGeometry(Twips(780, 1980, 1395, 315));
+  c_.Label2->setBuddy(c_.CompList);
+
+  c_.BackOpt = new QCheckBox(tr("&Black Background"), this);
+  c_.BackOpt->setGeometry(Twips(60, 2400, 2055, 255));
+  c_.ConnectOpt = new QCheckBox(tr("&Connected Lines"), this);
+  c_.ConnectOpt->setGeometry(Twips(60, 2640, 2055, 315));
+  c_.ConnectOpt->setChecked(true);
+
+  c_.Frame1 = new QGroupBox(tr("Clear Screen"), this);
+  c_.Frame1->setGeometry(Twips(30, 3000, 2085, 975));
+  c_.ClrInterval = new QRadioButton(tr("&After"), c_.Frame1);
+  c_.ClrInterval->setGeometry(Twips(120, 240, 675, 315));
+  c_.ClrInterval->setChecked(true);
+  c_.LinesLbl = BoxedLabel(c_.Frame1, Qt::AlignRight | Qt::AlignVCenter);
+  c_.LinesLbl->setGeometry(Twips(840, 240, 435, 300));
+  c_.LinesScrl = new LevelBar(kCountLowest, kCountHighest, kCountStep, 100, c_.Frame1);
+  c_.LinesScrl->setGeometry(Twips(1260, 240, 255, 305));
+  c_.LinesScrl->SetValue(kInitialCount);
+  c_.Label3 = new QLabel(tr("Lines"), c_.Frame1);
+  c_.Label3->setGeometry(Twips(1560, 285, 465, 255));
+  c_.ClrNever = new QRadioButton(tr("&Never"), c_.Frame1);
+  c_.ClrNever->setGeometry(Twips(120, 540, 975, 315));
+
+  c_.Credits = new QLabel(this);
+  c_.Credits->setGeometry(Twips(2220, 2400, 1515, 1575));
+  c_.Credits->setFrameStyle(QFrame::Box | QFrame::Plain);
+  c_.Credits->setLineWidth(1);
+  c_.Credits->setWordWrap(true);
+  c_.Credits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  c_.Credits->setMargin(2);
+
+  // The bars are stacked over their labels' edges; keep the bars on top.
+  c_.SpeedScrl->raise();
+  c_.LinesScrl->raise();
+
+  setTabOrder(c_.OKBtn, c_.CancelBtn);
+  setTabOrder(c_.CancelBtn, c_.SpeedScrl);
+  setTabOrder(c_.SpeedScrl, c_.CompList);
+  setTabOrder(c_.CompList, c_.BackOpt);
+  setTabOrder(c_.BackOpt, c_.ConnectOpt);
+  setTabOrder(c_.ConnectOpt, c_.ClrInterval);
+  setTabOrder(c_.ClrInterval, c_.LinesScrl);
+  setTabOrder(c_.LinesScrl, c_.ClrNever);
+
+  c_.SpeedScrl->installEventFilter(this);
+  c_.LinesScrl->installEventFilter(this);
+}
+
+void ConfigDialog::Connect() {
+  ModuleState& state = services_.state;
+  ImageSurface& preview = c_.PreviewPic->surface();
+
+  connect(c_.OKBtn, &QPushButton::clicked, this, [this] {
+    Save();
+    Unload();
+  });
+  connect(c_.CancelBtn, &QPushButton::clicked, this, [this] { Unload(); });
+
+  c_.SpeedScrl->OnChange([this, &state](int speed) {
+    c_.SpeedLbl->setText(QString::fromStdString(WholeText(speed)));
+    state.FigureDelay = DelayForSpeed(speed);
+  });
+  c_.LinesScrl->OnChange([this](int count) { ShowCount(count); });
+
+  connect(c_.ClrNever, &QRadioButton::toggled, this, [this, &state, &preview](bool on) {
+    if (!on) return;
+    c_.LinesLbl->setEnabled(false);
+    c_.LinesScrl->setEnabled(false);
+    state.ClearAfter = 0;
+    preview.Cls();
+  });
+  connect(c_.ClrInterval, &QRadioButton::toggled, this, [this, &state, &preview](bool on) {
+    if (!on) return;
+    c_.LinesLbl->setEnabled(true);
+    c_.LinesScrl->setEnabled(true);
+    state.ClearAfter = static_cast<std::int16_t>(c_.LinesScrl->Value());
+    preview.Cls();
+  });
+  connect(c_.ConnectOpt, &QCheckBox::toggled, this, [&state, &preview](bool on) {
+    state.ConnectedLines = on;
+    preview.Cls();
+  });
+  connect(c_.BackOpt, &QCheckBox::toggled, this, [this, &state, &preview](bool on) {
+    state.BlackBackground = on;
+    preview.SetBackColor(on ? Color{0} : RandomColor(services_.random).color);
+    preview.Cls();
+  });
+  connect(c_.CompList, &QComboBox::currentIndexChanged, this, [this, &state, &preview](int pos) {
+    if (pos < 0) return;
+    const StyleChoice choice = StyleForVariety(pos, services_.random);
+    state.CurrentStyle = choice.currentStyle;
+    state.RandomStyle = choice.randomStyle;
+    preview.Cls();
+  });
+}
+
+void ConfigDialog::ShowCount(int count) {
+  c_.LinesLbl->setText(QString::fromStdString(CountLabelText(count)));
+  services_.state.ClearAfter = static_cast<std::int16_t>(count);
+}
+
+void ConfigDialog::Load() {
+  c_.Credits->setText(tr("Orvi 2.00\n\nFigures without end, drawn one after another."));
+  {
+    // Filled with nothing chosen, so that choosing the stored entry below always
+    // counts as a change, the first entry included.
+    const QSignalBlocker quiet(c_.CompList);
+    for (std::string_view name : kVarietyNames) {
+      c_.CompList->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    c_.CompList->setCurrentIndex(-1);
+  }
+
+  SettingsAccess settings(services_.store);
+  c_.SpeedScrl->SetValue(SpeedFromText(settings.ReadSetting(SettingKey::Speed)));
+  c_.BackOpt->setChecked(CheckFromText(settings.ReadSetting(SettingKey::Background)) == 1);
+  c_.ConnectOpt->setChecked(CheckFromText(settings.ReadSetting(SettingKey::Connected)) == 1);
+
+  const ClearChoice clear = ClearChoiceFromText(settings.ReadSetting(SettingKey::ClearFreq));
+  if (clear.never) {
+    c_.ClrInterval->setChecked(false);
+    c_.ClrNever->setChecked(true);
+  } else {
+    c_.LinesScrl->SetValue(clear.count);
+    // Also when the bar already stood there and raised no change.
+    ShowCount(c_.LinesScrl->Value());
+  }
+
+  c_.CompList->setCurrentIndex(VarietyPositionFromText(settings.ReadSetting(SettingKey::Style)));
+
+  move(PixelsFromTwips(kHomeLeft), PixelsFromTwips(kHomeTop));
+  panelWindow_ = panel_.FindPanel();
+  if (panelWindow_) {
+    if (const auto placement = panel_.PlacementOf(panelWindow_)) {
+      const QSize screen = (this->screen() ? this->screen()->geometry().size() : QSize());
+      PanelPlacementInput in;
+      in.panel = placement->normal;
+      in.captionHeight = placement->captionHeight;
+      in.dialogWidth = frameGeometry().width() * kTwipsPerPixel;
+      in.dialogHeight = frameGeometry().height() * kTwipsPerPixel;
+      in.screenWidth = screen.width() * kTwipsPerPixel;
+      in.screenHeight = screen.height() * kTwipsPerPixel;
+      const TwipPoint at = DialogPositionOverPanel(in);
+      move(PixelsFromTwips(at.left), PixelsFromTwips(at.top));
+    }
+    panel_.Enable(panelWindow_, false);
+    panelDisabled_ = true;
+  }
+  show();
+}
+
+void ConfigDialog::Save() {
+  SettingsAccess settings(services_.store);
+  const auto write = [&settings](SettingKey key, const std::string& text) {
+    settings.WriteSetting(key, text, kDialogSectionName);
+  };
+  write(SettingKey::Speed, c_.SpeedLbl->text().toStdString());
+  write(SettingKey::Connected, WholeText(c_.ConnectOpt->isChecked() ? 1 : 0));
+  write(SettingKey::ClearFreq, ClearFreqText(services_.state.ClearAfter));
+  write(SettingKey::Background, WholeText(c_.BackOpt->isChecked() ? 1 : 0));
+  write(SettingKey::Style, WholeText(c_.CompList->currentIndex() + 1));
+}
+
+void ConfigDialog::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  if (panelDisabled_) {
+    panel_.Enable(panelWindow_, true);
+    panelDisabled_ = false;
+  }
+  c_.PreviewPic->Unregister();
+  hide();
+  if (onUnload_) onUnload_();
+}
+
+void ConfigDialog::reject() { Unload(); }
+
+void ConfigDialog::BringToFront() {
+  if (unloaded_) return;
+  show();
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  raise();
+  activateWindow();
+}
+
+bool ConfigDialog::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate && !engineStarted_ && !unloaded_) {
+    engineStarted_ = true;
+    // Run once the activation has been delivered everywhere, not inside it.
+    QMetaObject::invokeMethod(
+        this, [this] { RunPreview(); }, Qt::QueuedConnection);
+  }
+  return QDialog::event(e);
+}
+
+void ConfigDialog::RunPreview() {
+  if (unloaded_) return;
+  repaint();
+  RunDrawing(c_.PreviewPic->surface(), kPreviewDivisor, services_);
+}
+
+bool ConfigDialog::eventFilter(QObject* watched, QEvent* e) {
+  QLabel* label = watched == c_.SpeedScrl   ? c_.SpeedLbl
+                  : watched == c_.LinesScrl ? c_.LinesLbl
+                                            : nullptr;
+  if (!label) return QDialog::eventFilter(watched, e);
+  switch (e->type()) {
+    case QEvent::FocusIn:
+      SetLabelHighlight(label, true);
+      break;
+    case QEvent::FocusOut:
+      SetLabelHighlight(label, false);
+      break;
+    case QEvent::KeyPress:
+      if (watched == c_.SpeedScrl) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const QString text = key->text();
+        const bool chord = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (!chord && text.size() == 1 && text[0] >= u'1' && text[0] <= u'9') {
+          c_.SpeedScrl->SetValue(text[0].unicode() - u'0');
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return false;  // the bars still see every event
+}
+
+void ConfigDialog::SetLabelHighlight(QLabel* label, bool highlighted) {
+  label->setBackgroundRole(highlighted ? QPalette::Highlight : QPalette::Base);
+  label->setForegroundRole(highlighted ? QPalette::HighlightedText : QPalette::Text);
+}
+
+int RunConfigureMode() {
+  QtEnginePlatform platform;
+  SettingsFile store;
+  ModuleState state{};
+  Mt64Random random(platform.ClockSeed());
+  CurveControls curve{};
+  const EngineServices services{platform, store, state, random, curve, StandardFigures()};
+  NoPanelWindows panel;
+
+  ConfigDialog dialog(services, panel);
+  auto beacon =
+      std::make_unique<InstanceBeacon>(kConfigureTitle, [&dialog] { dialog.BringToFront(); });
+  QEventLoop loop;
+  dialog.OnUnload([&] {
+    // Gone from sight, the dialog is no longer found by a second start.
+    beacon.reset();
+    loop.quit();
+  });
+  dialog.Load();
+  // The preview's engine runs inside this loop; it returns once the dialog unloads.
+  if (!dialog.IsUnloaded()) loop.exec();
+  return 0;
+}
+
+}  // namespace orvi

@@ -1,0 +1,134 @@
+// The settings dialog: the five settings with a live preview of the figures. Each
+// control changes the module state at once, so the preview follows; only OK
+// writes the settings store.
+#pragma once
+
+#include <QDialog>
+#include <QScrollBar>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "engine/engine.h"
+#include "host/dialog_placement.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace orvi {
+
+class SurfaceView;
+
+inline constexpr std::string_view kConfigureTitle = "Orvi Configure";
+// The display control panel the dialog sits over, where the desktop has one.
+inline constexpr std::string_view kPanelTitle = "Display Properties";
+
+// A vertical scroll bar used as a level: larger values at the top, so the up
+// arrow, the up key and the wheel turned away all raise the value. Its values are
+// the multiples of unit from lowest to highest; every position is one of them.
+class LevelBar : public QScrollBar {
+ public:
+  LevelBar(int lowest, int highest, int unit, int largeChange, QWidget* parent);
+  int Value() const;
+  // Raises the change handler only when the value changes.
+  void SetValue(int value);
+  void OnChange(std::function<void(int)> handler);
+
+ private:
+  int unit_;
+};
+
+// The window the dialog is placed over and disables while it is open.
+class PanelWindows {
+ public:
+  struct Placement {
+    PixelRect normal;       // the normal position, in pixels
+    int captionHeight = 0;  // pixels
+  };
+  virtual ~PanelWindows() = default;
+  // The top-level window titled kPanelTitle, or 0.
+  virtual WindowHandle FindPanel() = 0;
+  virtual std::optional<Placement> PlacementOf(WindowHandle window) = 0;
+  virtual void Enable(WindowHandle window, bool enabled) = 0;
+};
+
+// A desktop without such a panel: the dialog keeps its own place.
+class NoPanelWindows final : public PanelWindows {
+ public:
+  WindowHandle FindPanel() override { return 0; }
+  std::optional<Placement> PlacementOf(WindowHandle) override { return std::nullopt; }
+  void Enable(WindowHandle, bool) override {}
+};
+
+class ConfigDialog : public QDialog {
+ public:
+  // The controls, by the names the settings rules use.
+  struct Controls {
+    SurfaceView* PreviewPic = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* SpeedLbl = nullptr;
+    LevelBar* SpeedScrl = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* CompList = nullptr;
+    QCheckBox* BackOpt = nullptr;
+    QCheckBox* ConnectOpt = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* ClrInterval = nullptr;
+    QLabel* LinesLbl = nullptr;
+    LevelBar* LinesScrl = nullptr;
+    QLabel* Label3 = nullptr;
+    QRadioButton* ClrNever = nullptr;
+    QLabel* Credits = nullptr;
+  };
+
+  // services.state is the program's module state, which the preview's engine reads.
+  ConfigDialog(const EngineServices& services, PanelWindows& panel);
+  ~ConfigDialog() override;
+
+  // Reads the stored settings into the controls, takes its place and shows itself.
+  void Load();
+  // OK, Cancel and the close box end here; the preview's engine returns at its
+  // next window check.
+  void Unload();
+  bool IsUnloaded() const { return unloaded_; }
+  void OnUnload(std::function<void()> handler) { onUnload_ = std::move(handler); }
+  // A second start of the program asks for this.
+  void BringToFront();
+
+  const Controls& controls() const { return c_; }
+
+ protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  // Esc and the close box: unload without saving.
+  void reject() override;
+
+ private:
+  void Build();
+  void Connect();
+  void RunPreview();
+  void Save();
+  void ShowCount(int count);
+  void SetLabelHighlight(QLabel* label, bool highlighted);
+
+  EngineServices services_;
+  PanelWindows& panel_;
+  Controls c_;
+  WindowHandle panelWindow_ = 0;
+  bool panelDisabled_ = false;
+  bool engineStarted_ = false;
+  bool unloaded_ = false;
+  std::function<void()> onUnload_;
+};
+
+// The configure mode of the program: the dialog, findable by its title while it
+// is open, until it unloads. Gives the exit status.
+int RunConfigureMode();
+
+}  // namespace orvi

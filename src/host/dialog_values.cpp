@@ -1,0 +1,63 @@
+#include "host/dialog_values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "settings/settings.h"
+
+namespace orvi {
+
+namespace {
+
+// The number a text begins with, to the nearest whole number (halves to even) and
+// kept within [lo, hi]; the stored texts were checked on reading, so the limits
+// only guard against a store that was not.
+int WholeNumber(std::string_view text, int lo, int hi) {
+  const double n = std::nearbyint(LeadingNumber(text));
+  if (!(n >= lo)) return lo;
+  if (n > hi) return hi;
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+int SpeedFromText(std::string_view text) { return WholeNumber(text, kSpeedLowest, kSpeedHighest); }
+
+int CheckFromText(std::string_view text) { return WholeNumber(text, 0, 1); }
+
+ClearChoice ClearChoiceFromText(std::string_view text) {
+  ClearChoice choice;
+  const double n = std::nearbyint(LeadingNumber(text));
+  if (text == "000" || n == 0) {
+    choice.never = true;
+    return choice;
+  }
+  choice.count = WholeNumber(text, kCountLowest, kCountHighest);
+  return choice;
+}
+
+int VarietyPositionFromText(std::string_view text) {
+  const double n = std::nearbyint(LeadingNumber(text) - 1);
+  if (!(n >= 0)) return 0;
+  return static_cast<int>(std::min(n, static_cast<double>(kRandomVarietyPosition)));
+}
+
+StyleChoice StyleForVariety(int position, RandomSource& random) {
+  if (position == kRandomVarietyPosition) {
+    return {1 + static_cast<std::int32_t>(std::floor(random.Next() * 4)), true};
+  }
+  return {position + 1, false};
+}
+
+std::string WholeText(int value) { return std::to_string(value); }
+
+std::string CountLabelText(int count) { return WholeText(count) + " "; }
+
+std::string ClearFreqText(int clearAfter) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", clearAfter);
+  return buf;
+}
+
+}  // namespace orvi

@@ -1,0 +1,57 @@
+// The settings dialog's control values: read from the stored setting texts when
+// it loads, and the texts its OK button writes back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/random.h"
+
+namespace orvi {
+
+inline constexpr int kSpeedLowest = 1;
+inline constexpr int kSpeedHighest = 9;
+inline constexpr int kInitialSpeed = 5;
+inline constexpr int kCountLowest = 10;
+inline constexpr int kCountHighest = 320;
+inline constexpr int kCountStep = 10;
+inline constexpr int kInitialCount = 60;
+
+// The style list, in list order; the position plus one is the stored style.
+inline constexpr std::array<std::string_view, 5> kVarietyNames = {"Eclectic", "Coherent", "Focused",
+                                                                  "Stylized", "Random"};
+inline constexpr int kRandomVarietyPosition = 4;
+
+// The speed bar's value for a Speed text.
+int SpeedFromText(std::string_view text);
+// A check box's value (0 or 1) for a Background or Connected text.
+int CheckFromText(std::string_view text);
+
+struct ClearChoice {
+  bool never = false;
+  int count = kInitialCount;  // the count bar's value; untouched when never
+};
+// "000", and any other text whose number rounds to 0, means never clearing: that
+// is what the engine makes of them.
+ClearChoice ClearChoiceFromText(std::string_view text);
+
+// The style list position (0 to 4) for a Style text.
+int VarietyPositionFromText(std::string_view text);
+
+struct StyleChoice {
+  std::int32_t currentStyle = 1;  // 1 to 4
+  bool randomStyle = false;
+};
+// "Random" draws one of the four styles at once.
+StyleChoice StyleForVariety(int position, RandomSource& random);
+
+// A whole number as the dialog writes and shows it ("0" format).
+std::string WholeText(int value);
+// The count label: the number followed by one blank, so it clears the border.
+std::string CountLabelText(int count);
+// ClearFreq as stored: three digits with leading zeros, so never is "000".
+std::string ClearFreqText(int clearAfter);
+
+}  // namespace orvi
