@@ -1,0 +1,81 @@
+# Shared by the end-to-end scripts: a private Xvfb, a private settings and runtime
+# folder, bounded waits, and clean-up of everything started here.
+set -euo pipefail
+
+BUILD_DIR=${1:?usage: $0 BUILD_DIR}
+ORVI="$BUILD_DIR/src/host/orvi"
+[ -x "$ORVI" ] || { echo "no orvi binary at $ORVI" >&2; exit 1; }
+
+WORK=$(mktemp -d)
+chmod 700 "$WORK"
+mkdir -p "$WORK/run" "$WORK/config"
+chmod 700 "$WORK/run"
+export XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=xcb
+STARTED=()
+
+cleanup() {
+  local pid
+  for pid in "${STARTED[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${STARTED[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+now_ms() { date +%s%3N; }
+
+# start_xvfb [WxH]: a server of our own on a free display.
+start_xvfb() {
+  local size=${1:-1024x768}
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  STARTED+=($!)
+  local i
+  for i in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$WORK/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$WORK/display")"
+}
+
+# wait_exit PID SECONDS: sets RC to its status, or fails when it still runs then.
+wait_exit() {
+  local pid=$1 limit=$2 i
+  for i in $(seq $((limit * 20))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null && fail "process $pid still runs after ${limit}s"
+  RC=0
+  wait "$pid" || RC=$?
+}
+
+alive() { kill -0 "$1" 2>/dev/null; }
+
+# colours FILE [GEOMETRY]: how many distinct colours the picture (or a crop) has.
+colours() {
+  local crop=()
+  [ -n "${2:-}" ] && crop=(-crop "$2" +repage)
+  convert "$1" "${crop[@]}" -format '%k' info:
+}
+
+# A plain window of another client; prints its id. Killing the client destroys it.
+foreign_window() {
+  local geometry=$1 log="$WORK/xev.$RANDOM"
+  xev -geometry "$geometry" -event structure >"$log" 2>&1 &
+  STARTED+=($!)
+  FOREIGN_PID=$!
+  local i
+  for i in $(seq 100); do
+    grep -q "Outer window is" "$log" 2>/dev/null && break
+    sleep 0.05
+  done
+  FOREIGN_ID=$(grep -o "Outer window is 0x[0-9a-f]*" "$log" | awk '{print $4}')
+  [ -n "$FOREIGN_ID" ] || fail "no foreign window"
+}
+
+# The size of orvi's child window inside a window, as WxH; empty when it has none.
+child_size() {
+  xwininfo -children -id "$1" | grep -E '^ +0x[0-9a-f]+ "orvi' | grep -o '[0-9]*x[0-9]*+' |
+    head -n1 | tr -d '+' || true
+}
