@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# XScreenSaver runs the installed hack: the daemon (as an unprivileged user, since
+# it refuses to run hacks as root) activates, orvi draws into its window, and
+# deactivation stops it. Skips (status 77) where that cannot be arranged.
+source "$(dirname "$0")/xvfb_common.sh"
+SKIP=77
+command -v xscreensaver >/dev/null && command -v xscreensaver-command >/dev/null ||
+  { echo "SKIP: xscreensaver is not installed"; exit $SKIP; }
+
+run_as=()
+if [ "$(id -u)" = 0 ]; then
+  user=orvi-e2e
+  if ! id "$user" >/dev/null 2>&1; then
+    useradd --system --no-create-home --shell /usr/sbin/nologin "$user" 2>/dev/null ||
+      { echo "SKIP: cannot create the unprivileged user $user"; exit $SKIP; }
+  fi
+  command -v runuser >/dev/null || { echo "SKIP: runuser is missing"; exit $SKIP; }
+  run_as=(runuser -u "$user" --)
+  chmod 755 "$WORK"
+fi
+
+start_xvfb 1024x768
+prefix="$WORK/prefix"
+cmake --install "$BUILD_DIR" --prefix "$prefix" >/dev/null
+hack="$prefix/libexec/xscreensaver/orvi"
+[ -x "$hack" ] || fail "the install put no hack at $hack"
+[ -f "$prefix/share/xscreensaver/config/orvi.xml" ] || fail "the install put no orvi.xml"
+
+home="$WORK/home"
+mkdir -p "$home"
+cat >"$home/.xscreensaver" <<CONF
+mode: one
+selected: 0
+timeout: 0:30:00
+lock: False
+fade: False
+unfade: False
+splash: False
+dpmsEnabled: False
+programs: $hack -root --speed 9
+CONF
+[ ${#run_as[@]} -gt 0 ] && chown -R "$user" "$home"
+as_user() { "${run_as[@]}" env HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR= "$@"; }
+
+as_user xscreensaver -no-splash >"$WORK/daemon.log" 2>&1 &
+STARTED+=($!)
+for i in $(seq 50); do
+  as_user xscreensaver-command -version >/dev/null 2>&1 && break
+  sleep 0.2
+done
+as_user xscreensaver-command -version >/dev/null 2>&1 || { cat "$WORK/daemon.log"; fail "the daemon did not start"; }
+
+as_user xscreensaver-command -activate >/dev/null
+hack_pid=
+for i in $(seq 50); do
+  hack_pid=$(pgrep -f "^$hack -root" | head -n1 || true)
+  [ -n "$hack_pid" ] && break
+  sleep 0.2
+done
+[ -n "$hack_pid" ] || { cat "$WORK/daemon.log"; fail "the daemon did not start orvi"; }
+sleep 2.5
+kill -0 "$hack_pid" 2>/dev/null || { cat "$WORK/daemon.log"; fail "orvi ended under the daemon"; }
+import -window root "$WORK/shot.png"
+n=$(colours "$WORK/shot.png")
+echo "screen under XScreenSaver: $n colours"
+[ "$n" -gt 2 ] || fail "nothing drawn"
+
+t0=$(now_ms)
+as_user xscreensaver-command -deactivate >/dev/null
+for i in $(seq 60); do
+  kill -0 "$hack_pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$hack_pid" 2>/dev/null && fail "orvi still runs after deactivation"
+echo "deactivate to hack gone: $(($(now_ms) - t0)) ms"
+as_user xscreensaver-command -exit >/dev/null 2>&1 || true
+echo "PASS"
