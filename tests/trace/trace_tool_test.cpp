@@ -163,6 +163,15 @@ TEST(TraceTool, AnOptionGivenTwiceCountsAsGivenLast) {
   EXPECT_EQ(r.lines[2], "Circle 4.5 4.5 6.363961 197121");
 }
 
+TEST(TraceFigure, PointsAtTheEndsOfTheSixteenBitRangeMeasureTheirDistance) {
+  TraceResult r = RunTrace({"figure", "6", "--from", "-32768,-32768", "--to", "32767,32767",
+                            "--rgb", "0,0,0", "--random", "-"},
+                           "0\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // distance 65535 * sqrt(2) = 92680.4..., half of it as the radius
+  EXPECT_EQ(LinesStartingWith(r, "Circle"), std::vector<std::string>{"Circle -0.5 -0.5 46340.242 0"});
+}
+
 struct BadLine {
   std::vector<std::string> args;
   std::string input;
