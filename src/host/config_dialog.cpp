@@ -54,6 +54,32 @@ QLabel* BoxedLabel(QWidget* parent, Qt::Alignment alignment) {
   return label;
 }
 
+// The platform as the preview's engine sees it: what a figure drew is on the
+// screen before the engine yields or waits, instead of one wait later.
+class PreviewPlatform final : public EnginePlatform {
+ public:
+  PreviewPlatform(EnginePlatform& inner, SurfaceView& view) : inner_(inner), view_(view) {}
+  std::uint32_t TickCount() override { return inner_.TickCount(); }
+  bool IsWindow(WindowHandle window) override { return inner_.IsWindow(window); }
+  void Yield() override {
+    ShowDrawing();
+    inner_.Yield();
+  }
+  void WaitForEvents(std::uint32_t timeoutMs) override {
+    ShowDrawing();
+    inner_.WaitForEvents(timeoutMs);
+  }
+  std::uint64_t ClockSeed() override { return inner_.ClockSeed(); }
+
+ private:
+  void ShowDrawing() {
+    const QRect touched = view_.surface().DirtyRect();
+    if (!touched.isEmpty() && view_.isVisible()) view_.repaint(touched);
+  }
+  EnginePlatform& inner_;
+  SurfaceView& view_;
+};
+
 }  // namespace
 
 LevelBar::LevelBar(int lowest, int highest, int unit, int largeChange, QWidget* parent)
@@ -95,8 +121,10 @@ ConfigDialog::~ConfigDialog() {
 void ConfigDialog::Build() {
   setWindowTitle(QString::fromUtf8(kConfigureTitle.data(), kConfigureTitle.size()));
   setFixedSize(PixelsFromTwips(kClientWidth), PixelsFromTwips(kClientHeight));
+  // Small and narrow, like the dialog fonts the layout was drawn for.
   QFont f = font();
   f.setPixelSize(11);
+  f.setStretch(QFont::SemiCondensed);
   setFont(f);
 
   c_.PreviewPic = new SurfaceView(this);
@@ -273,6 +301,7 @@ void ConfigDialog::Load() {
     panelDisabled_ = true;
   }
   show();
+  activateWindow();
 }
 
 void ConfigDialog::Save() {
@@ -310,9 +339,12 @@ void ConfigDialog::BringToFront() {
 }
 
 bool ConfigDialog::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate && !engineStarted_ && !unloaded_) {
+  // The engine starts as the dialog first becomes active. On X11 it goes once the
+  // show has been handled, whether or not a window manager ever activates it:
+  // started from within the activation there, the dialog's repaints stalled.
+  const bool activation = e->type() == QEvent::WindowActivate || e->type() == QEvent::Show;
+  if (activation && !engineStarted_ && !unloaded_) {
     engineStarted_ = true;
-    // Run once the activation has been delivered everywhere, not inside it.
     QMetaObject::invokeMethod(
         this, [this] { RunPreview(); }, Qt::QueuedConnection);
   }
@@ -322,7 +354,10 @@ bool ConfigDialog::event(QEvent* e) {
 void ConfigDialog::RunPreview() {
   if (unloaded_) return;
   repaint();
-  RunDrawing(c_.PreviewPic->surface(), kPreviewDivisor, services_);
+  PreviewPlatform platform(services_.platform, *c_.PreviewPic);
+  EngineServices services{platform,        services_.store,   services_.state,   services_.random,
+                          services_.curve, services_.figures, services_.observer};
+  RunDrawing(c_.PreviewPic->surface(), kPreviewDivisor, services);
 }
 
 bool ConfigDialog::eventFilter(QObject* watched, QEvent* e) {
