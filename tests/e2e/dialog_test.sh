@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The settings dialog on a real X server: it opens with no arguments, its preview
+# draws, a second start brings it forward instead of starting a saver, Esc leaves
+# the stored settings alone, and the access keys with Enter store the choices.
+source "$(dirname "$0")/xvfb_common.sh"
+start_xvfb 1024x768
+
+store="$XDG_CONFIG_HOME/Quilmor/settings.ini"
+mkdir -p "$(dirname "$store")"
+printf '[Orvi]\nSpeed=9\nBackground=0\nConnected=1\nClearFreq=120\nStyle=2\n' >"$store"
+cp "$store" "$WORK/before.ini"
+
+# open_dialog: starts orvi with no arguments; sets DIALOG (pid) and WIN (window).
+open_dialog() {
+  "$ORVI" &
+  DIALOG=$!
+  STARTED+=($DIALOG)
+  local i
+  WIN=
+  for i in $(seq 100); do
+    WIN=$(xdotool search --name '^Orvi Configure$' 2>/dev/null | head -n1 || true)
+    [ -n "$WIN" ] && break
+    alive $DIALOG || fail "orvi ended without showing the dialog"
+    sleep 0.05
+  done
+  [ -n "$WIN" ] || fail "no window titled Orvi Configure"
+  eval "$(xdotool getwindowgeometry --shell "$WIN")"
+  # Inside the preview picture, clear of its edges.
+  PREVIEW="150x110+$((X + 9))+$((Y + 9))"
+}
+
+open_dialog
+sleep 0.5
+import -window root -crop "$PREVIEW" +repage "$WORK/p1.png"
+sleep 2
+import -window root -crop "$PREVIEW" +repage "$WORK/p2.png"
+changed=$(compare -metric AE "$WORK/p1.png" "$WORK/p2.png" null: 2>&1 || true)
+echo "preview pixels changed over 2 s: $changed"
+[ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the preview did not draw"
+[ "$(colours "$WORK/p2.png")" -gt 1 ] || fail "the preview is one plain colour"
+
+# stack_place WINDOW: its place among the top-level windows, 1 for the topmost.
+stack_place() {
+  xwininfo -root -children | grep -E '^ +0x' | awk '{print $1}' |
+    grep -n -i -x "$(printf '0x%x' "$1")" | cut -d: -f1
+}
+
+# Cover the dialog with another client's window, then start a saver.
+foreign_window 600x500+0+0
+sleep 0.3
+[ "$(stack_place "$FOREIGN_ID")" -lt "$(stack_place "$WIN")" ] || fail "the cover is not on top"
+t0=$(now_ms)
+"$ORVI" /s &
+other=$!
+wait_exit $other 3
+echo "/s with the dialog open ended in $(($(now_ms) - t0)) ms with status $RC"
+[ "$RC" = 0 ] || fail "/s with the dialog open: status $RC"
+xdotool search --name '^orvi Screen Saver$' >/dev/null 2>&1 && fail "a saver started over the dialog"
+on_top=
+for i in $(seq 40); do
+  if [ "$(stack_place "$WIN")" -lt "$(stack_place "$FOREIGN_ID")" ]; then
+    on_top=yes
+    break
+  fi
+  sleep 0.05
+done
+[ -n "$on_top" ] || fail "the dialog was not brought forward"
+alive $DIALOG || fail "the second start ended the dialog"
+
+# Esc closes it and stores nothing.
+xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+xdotool key Escape
+wait_exit $DIALOG 3
+[ "$RC" = 0 ] || fail "dialog status $RC after Esc"
+cmp -s "$store" "$WORK/before.ini" || fail "Esc changed the store: $(cat "$store")"
+echo "Esc: closed, store unchanged"
+
+# Alt+N (Never), Alt+B (Black Background), then Enter for OK.
+open_dialog
+sleep 0.5
+xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+xdotool key alt+n
+sleep 0.3
+xdotool key alt+b
+sleep 0.3
+xdotool key Return
+wait_exit $DIALOG 3
+[ "$RC" = 0 ] || fail "dialog status $RC after Enter"
+grep -qx 'ClearFreq=000' "$store" || fail "Alt+N and Enter did not store Never: $(cat "$store")"
+grep -qx 'Background=1' "$store" || fail "Alt+B and Enter did not store Black: $(cat "$store")"
+grep -qx 'Speed=9' "$store" || fail "Enter lost the speed: $(cat "$store")"
+echo "access keys and Enter: stored"
+echo "PASS"
