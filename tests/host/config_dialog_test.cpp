@@ -208,6 +208,8 @@ struct LoadCase {
   std::map<std::string, std::optional<std::string>> after;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 class ConfigDialogLoadTest : public ConfigDialogTest,
                              public ::testing::WithParamInterface<LoadCase> {};
 
@@ -382,6 +384,8 @@ struct SpeedKeyCase {
   int speed;
 };
 
+void PrintTo(const SpeedKeyCase& c, std::ostream* os) { *os << c.name; }
+
 class SpeedKeyTest : public ConfigDialogTest, public ::testing::WithParamInterface<SpeedKeyCase> {};
 
 TEST_P(SpeedKeyTest, DigitsOneToNineSetTheSpeed) {
@@ -511,6 +515,8 @@ struct VarietyCase {
   std::int32_t style;
   bool random;
 };
+
+void PrintTo(const VarietyCase& c, std::ostream* os) { *os << c.name; }
 
 class VarietyTest : public ConfigDialogTest, public ::testing::WithParamInterface<VarietyCase> {};
 

@@ -30,6 +30,8 @@ constexpr int kDialogHeight = 4455;
 constexpr int kScreenWidth = 1024 * 15;
 constexpr int kScreenHeight = 768 * 15;
 
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
 class DialogPositionOverPanelTest : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(DialogPositionOverPanelTest, CentresBelowTheCaptionAndStaysOnTheScreen) {
