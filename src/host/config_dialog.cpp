@@ -54,32 +54,6 @@ QLabel* BoxedLabel(QWidget* parent, Qt::Alignment alignment) {
   return label;
 }
 
-// The platform as the preview's engine sees it: what a figure drew is on the
-// screen before the engine yields or waits, instead of one wait later.
-class PreviewPlatform final : public EnginePlatform {
- public:
-  PreviewPlatform(EnginePlatform& inner, SurfaceView& view) : inner_(inner), view_(view) {}
-  std::uint32_t TickCount() override { return inner_.TickCount(); }
-  bool IsWindow(WindowHandle window) override { return inner_.IsWindow(window); }
-  void Yield() override {
-    ShowDrawing();
-    inner_.Yield();
-  }
-  void WaitForEvents(std::uint32_t timeoutMs) override {
-    ShowDrawing();
-    inner_.WaitForEvents(timeoutMs);
-  }
-  std::uint64_t ClockSeed() override { return inner_.ClockSeed(); }
-
- private:
-  void ShowDrawing() {
-    const QRect touched = view_.surface().DirtyRect();
-    if (!touched.isEmpty() && view_.isVisible()) view_.repaint(touched);
-  }
-  EnginePlatform& inner_;
-  SurfaceView& view_;
-};
-
 }  // namespace
 
 LevelBar::LevelBar(int lowest, int highest, int unit, int largeChange, QWidget* parent)
@@ -354,10 +328,7 @@ bool ConfigDialog::event(QEvent* e) {
 void ConfigDialog::RunPreview() {
   if (unloaded_) return;
   repaint();
-  PreviewPlatform platform(services_.platform, *c_.PreviewPic);
-  EngineServices services{platform,        services_.store,   services_.state,   services_.random,
-                          services_.curve, services_.figures, services_.observer};
-  RunDrawing(c_.PreviewPic->surface(), kPreviewDivisor, services);
+  RunDrawing(c_.PreviewPic->surface(), kPreviewDivisor, services_);
 }
 
 bool ConfigDialog::eventFilter(QObject* watched, QEvent* e) {
