@@ -13,21 +13,21 @@
 namespace orvi::bench {
 namespace {
 
-struct FigureSpec {
+struct FigureCase {
   int kind;
   int fromX, fromY, toX, toY;
   std::vector<double> draws;  // exactly one figure's draws, replayed every iteration
 };
 
-void DrawFigure(benchmark::State& state, const FigureSpec& spec) {
+void DrawFigure(benchmark::State& state, const FigureCase& figure) {
   ImageSurface surface(QSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
   surface.SetBackColor(Rgb(255, 255, 255));
   const FigureContext ctx =
-      PathContext(spec.fromX, spec.fromY, spec.toX, spec.toY, Rgb(200, 90, 30));
-  CyclingRandom random(spec.draws);
+      PathContext(figure.fromX, figure.fromY, figure.toX, figure.toY, Rgb(200, 90, 30));
+  CyclingRandom random(figure.draws);
   CurveControls curve;
   for (auto _ : state) {
-    DrawOneFigure(surface, spec.kind, ctx, 1, random, curve);
+    DrawOneFigure(surface, figure.kind, ctx, 1, random, curve);
     benchmark::DoNotOptimize(surface.image().constBits());
   }
 }

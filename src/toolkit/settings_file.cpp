@@ -166,8 +166,10 @@ std::string SettingsFile::UserConfigDir() {
   const char* home = std::getenv("HOME");
   if (!home || !home[0]) {
     const passwd* pw = ::getpwuid(::getuid());
-    home = pw ? pw->pw_dir : "/tmp";
+    home = pw ? pw->pw_dir : nullptr;
   }
+  // With no home at all the store lives in the working folder rather than nowhere.
+  if (!home) return ".config";
   return std::string(home) + "/.config";
 }
 

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 class SettingsFileTest : public ::testing::Test {
  protected:
   SettingsFileTest() {
-    char tmpl[] = "/tmp/orvi-settings-XXXXXX";
-    dir_ = ::mkdtemp(tmpl);
+    std::string tmpl = (fs::temp_directory_path() / "orvi-settings-XXXXXX").string();
+    dir_ = ::mkdtemp(tmpl.data());
   }
   ~SettingsFileTest() override { fs::remove_all(dir_); }
 
