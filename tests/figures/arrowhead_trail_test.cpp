@@ -19,13 +19,6 @@ std::array<float, 4> Ends(const std::string& line) {
   return v;
 }
 
-std::vector<std::string> Golden(const std::string& name) {
-  std::ifstream in(std::string(ORVI_GOLDEN_DIR) + "/" + name);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 struct WidthCase {
   int k;  // floor(r * 8)
   int divisor;
@@ -129,20 +122,10 @@ TEST(ArrowheadTrail, OneDrawAndNoMore) {
   EXPECT_EQ(EndField(one, "figureColor"), std::to_string(1 + 256 * 2 + 65536 * 3));
 }
 
-struct GoldenCase {
-  const char* file;
-  FigureCase figure;
-};
-
 class ArrowheadTrailGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(ArrowheadTrailGolden, TraceMatchesToTheLastBit) {
-  const GoldenCase p = GetParam();
-  const auto expected = Golden(p.file);
-  ASSERT_FALSE(expected.empty()) << "missing golden file " << p.file;
-  TraceResult r = TraceFigure(p.figure);
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines, expected);
+  ExpectMatchesGolden(GetParam(), ORVI_GOLDEN_DIR);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ArrowheadTrailGolden,
@@ -153,10 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ArrowheadTrailGolden,
                                            GoldenCase{
                                                "kind9_preview_steep_left.trace",
                                                {9, 335, 20, 290, 455, 200, 100, 50, {0.3}, 3}}),
-                         [](const auto& info) {
-                           const std::string file = info.param.file;
-                           return file.substr(6, file.find('.') - 6);
-                         });
+                         GoldenName);
 
 }  // namespace
 }  // namespace orvi::testing

@@ -273,27 +273,9 @@ TEST(BeadedCurveGradient, EndsExactAndInsideForEveryPairOfComponents) {
   }
 }
 
-struct GoldenCase {
-  std::string file;
-  FigureCase figure;
-};
-
-void PrintTo(const GoldenCase& g, std::ostream* os) { *os << g.file; }
-
 class BeadedCurveGolden : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(BeadedCurveGolden, TraceMatches) {
-  const GoldenCase g = GetParam();
-  std::ifstream in(std::string(ORVI_GOLDEN_DIR) + "/" + g.file);
-  ASSERT_TRUE(in) << g.file;
-  std::vector<std::string> expected;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line[0] != '#') expected.push_back(line);
-  }
-  TraceResult r = TraceFigure(g.figure);
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines, expected);
-}
+TEST_P(BeadedCurveGolden, TraceMatches) { ExpectMatchesGolden(GetParam(), ORVI_GOLDEN_DIR); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BeadedCurveGolden,
@@ -307,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
             {12, 40, 420, 415, 75, 255, 0, 3, {0.6, 0.0, 0.999, 0.5, 0.33, 0.66, 0.8, 0.1}, 1}},
         GoldenCase{"kind12_plain_preview.trace",
                    {12, 200, 200, 205, 320, 9, 9, 9, {0.9, 0.25, 0.25, 0.75, 0.75}, 3}}),
-    [](const auto& info) { return info.param.file.substr(7, info.param.file.size() - 13); });
+    GoldenName);
 
 }  // namespace
 }  // namespace orvi::testing

@@ -12,13 +12,6 @@ namespace {
 
 float Value(const std::string& line) { return std::stof(line.substr(line.find(' ') + 1)); }
 
-std::vector<std::string> Golden(const std::string& name) {
-  std::ifstream in(std::string(ORVI_GOLDEN_DIR) + "/" + name);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 struct SizeCase {
   int k;  // floor(r * 8)
   int divisor;
@@ -155,20 +148,10 @@ TEST(GlyphTrail, TouchesOnlyFontSizeCurrentPointAndPen) {
   EXPECT_EQ(EndField(r, "accentColor"), "0");
 }
 
-struct GoldenCase {
-  const char* file;
-  FigureCase figure;
-};
-
 class GlyphTrailGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GlyphTrailGolden, TraceMatchesToTheLastBit) {
-  const GoldenCase p = GetParam();
-  const auto expected = Golden(p.file);
-  ASSERT_FALSE(expected.empty()) << "missing golden file " << p.file;
-  TraceResult r = TraceFigure(p.figure);
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines, expected);
+  ExpectMatchesGolden(GetParam(), ORVI_GOLDEN_DIR);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,10 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"kind7_slope_two.trace", {7, 100, 100, 150, 200, 0, 0, 255, {0.4, 0.6}, 1}},
         GoldenCase{"kind7_preview_diagonal.trace",
                    {7, 470, 0, 0, 470, 12, 34, 56, {0.2, 0.01}, 3}}),
-    [](const auto& info) {
-      const std::string file = info.param.file;
-      return file.substr(6, file.find('.') - 6);
-    });
+    GoldenName);
 
 }  // namespace
 }  // namespace orvi::testing

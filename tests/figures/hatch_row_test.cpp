@@ -20,13 +20,6 @@ std::array<float, 4> Ends(const std::string& line) {
 
 std::string ColorOf(const std::string& line) { return line.substr(line.rfind(' ') + 1); }
 
-std::vector<std::string> Golden(const std::string& name) {
-  std::ifstream in(std::string(ORVI_GOLDEN_DIR) + "/" + name);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // r that makes floor(r * of) == n.
 double DrawFor(int n, int of) { return (n + 0.5) / of; }
 
@@ -155,20 +148,10 @@ TEST(HatchRow, OneDrawAndNoMoreInOneColour) {
   EXPECT_TRUE(LinesStartingWith(none, "Line").empty());
 }
 
-struct GoldenCase {
-  const char* file;
-  FigureCase figure;
-};
-
 class HatchRowGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(HatchRowGolden, TraceMatchesToTheLastBit) {
-  const GoldenCase p = GetParam();
-  const auto expected = Golden(p.file);
-  ASSERT_FALSE(expected.empty()) << "missing golden file " << p.file;
-  TraceResult r = TraceFigure(p.figure);
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines, expected);
+  ExpectMatchesGolden(GetParam(), ORVI_GOLDEN_DIR);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,10 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0.57,
                      0.67},
                     1}}),
-    [](const auto& info) {
-      const std::string file = info.param.file;
-      return file.substr(7, file.find('.') - 7);
-    });
+    GoldenName);
 
 }  // namespace
 }  // namespace orvi::testing

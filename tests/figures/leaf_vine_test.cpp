@@ -219,27 +219,9 @@ TEST(LeafVine, DotIsInTheSecondColourOnlyForDraws23And57) {
   }
 }
 
-struct GoldenCase {
-  std::string file;
-  FigureCase figure;
-};
-
-void PrintTo(const GoldenCase& g, std::ostream* os) { *os << g.file; }
-
 class LeafVineGolden : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(LeafVineGolden, TraceMatches) {
-  const GoldenCase g = GetParam();
-  std::ifstream in(std::string(ORVI_GOLDEN_DIR) + "/" + g.file);
-  ASSERT_TRUE(in) << g.file;
-  std::vector<std::string> expected;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line[0] != '#') expected.push_back(line);
-  }
-  TraceResult r = TraceFigure(g.figure);
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines, expected);
-}
+TEST_P(LeafVineGolden, TraceMatches) { ExpectMatchesGolden(GetParam(), ORVI_GOLDEN_DIR); }
 
 std::vector<double> GoldenDraws(double style, std::vector<double> points) {
   std::vector<double> d{style, 0.3, 0.6, 0.9};
@@ -257,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{"kind11_style2_preview.trace",
                                  {11, 300, 50, 120, 380, 0, 128, 0,
                                   GoldenDraws(0.7, {0.5, 0.5, 0.51, 0.49, 0.2, 0.95}), 3}}),
-    [](const auto& info) { return info.param.file.substr(7, info.param.file.size() - 13); });
+    GoldenName);
 
 }  // namespace
 }  // namespace orvi::testing

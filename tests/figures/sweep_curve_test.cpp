@@ -186,29 +186,9 @@ TEST(SweepCurve, PreviewPenIsOnePixel) {
   EXPECT_EQ(r.lines[0], "DrawWidth 1");
 }
 
-// Whole traces, checked by hand against the steps once and kept to catch any
-// change in the last bit.
-struct GoldenCase {
-  std::string file;
-  FigureCase figure;
-};
-
-void PrintTo(const GoldenCase& g, std::ostream* os) { *os << g.file; }
-
 class SweepCurveGolden : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(SweepCurveGolden, TraceMatches) {
-  const GoldenCase g = GetParam();
-  std::ifstream in(std::string(ORVI_GOLDEN_DIR) + "/" + g.file);
-  ASSERT_TRUE(in) << g.file;
-  std::vector<std::string> expected;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line[0] != '#') expected.push_back(line);
-  }
-  TraceResult r = TraceFigure(g.figure);
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines, expected);
-}
+TEST_P(SweepCurveGolden, TraceMatches) { ExpectMatchesGolden(GetParam(), ORVI_GOLDEN_DIR); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SweepCurveGolden,
@@ -223,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{
             "kind8_fringe_preview.trace",
             {8, 300, 50, 120, 380, 0, 0, 0, {0.8, 0.99, 0.5, 0.5, 0.51, 0.49, 0.1, 0.2}, 3}}),
-    [](const auto& info) { return info.param.file.substr(6, info.param.file.size() - 12); });
+    GoldenName);
 
 }  // namespace
 }  // namespace orvi::testing

@@ -1,5 +1,6 @@
 #include "support/trace_support.h"
 
+#include <fstream>
 #include <sstream>
 
 #include "trace/trace_tool.h"
@@ -46,6 +47,31 @@ std::string EndField(const TraceResult& r, const std::string& key) {
     if (k == key) return v;
   }
   return "<missing " + key + ">";
+}
+
+void PrintTo(const GoldenCase& g, std::ostream* os) { *os << g.file; }
+
+std::string GoldenName(const ::testing::TestParamInfo<GoldenCase>& info) {
+  const std::string& file = info.param.file;
+  const auto start = file.find('_') + 1;
+  return file.substr(start, file.find('.') - start);
+}
+
+std::vector<std::string> ReadGoldenTrace(const std::string& dir, const std::string& file) {
+  std::ifstream in(dir + "/" + file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  }
+  return lines;
+}
+
+void ExpectMatchesGolden(const GoldenCase& g, const std::string& dir) {
+  const std::vector<std::string> expected = ReadGoldenTrace(dir, g.file);
+  ASSERT_FALSE(expected.empty()) << "missing golden file " << g.file;
+  const TraceResult r = TraceFigure(g.figure);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.lines, expected);
 }
 
 std::vector<std::string> LinesStartingWith(const TraceResult& r, const std::string& verb) {
