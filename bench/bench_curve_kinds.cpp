@@ -4,33 +4,12 @@
 // the pieces and discs drawn.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <vector>
 
-#include "bench_support.h"
-#include "toolkit/image_surface.h"
+#include "image_bench.h"
 
 namespace orvi::bench {
 namespace {
-
-struct FigureCase {
-  int kind;
-  int fromX, fromY, toX, toY;
-  std::vector<double> draws;  // exactly one figure's draws, replayed every iteration
-};
-
-void DrawFigure(benchmark::State& state, const FigureCase& figure) {
-  ImageSurface surface(QSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
-  surface.SetBackColor(Rgb(255, 255, 255));
-  const FigureContext ctx =
-      PathContext(figure.fromX, figure.fromY, figure.toX, figure.toY, Rgb(200, 90, 30));
-  CyclingRandom random(figure.draws);
-  CurveControls curve;
-  for (auto _ : state) {
-    DrawOneFigure(surface, figure.kind, ctx, 1, random, curve);
-    benchmark::DoNotOptimize(surface.image().constBits());
-  }
-}
 
 // The figure's own draws, then the inner control points (115, 355) and (425, 20):
 // a wide S across the canvas.
@@ -41,15 +20,15 @@ std::vector<double> Curve(std::vector<double> head) {
 
 // 101 pieces of a three-pixel pen.
 void BM_SweepCurvePlain(benchmark::State& s) {
-  DrawFigure(s, {8, 40, 420, 415, 75, Curve({0.1, 0.5})});
+  DrawFigureOnImage(s, {8, 40, 420, 415, 75, Curve({0.1, 0.5})});
 }
 // Six sections corner to corner: 606 pieces.
 void BM_SweepCurveGarlandWorst(benchmark::State& s) {
-  DrawFigure(s, {8, 0, 0, 470, 470, Curve({0.5, 0.5, 0.999})});
+  DrawFigureOnImage(s, {8, 0, 0, 470, 470, Curve({0.5, 0.5, 0.999})});
 }
 // 101 ticks of thirteen units.
 void BM_SweepCurveFringe(benchmark::State& s) {
-  DrawFigure(s, {8, 40, 420, 415, 75, Curve({0.9, 0.99})});
+  DrawFigureOnImage(s, {8, 40, 420, 415, 75, Curve({0.9, 0.99})});
 }
 
 std::vector<double> LeafDraws(double style) {
@@ -59,53 +38,40 @@ std::vector<double> LeafDraws(double style) {
 }
 // 41 leaves of 14 pieces and a dot each, three-pixel pen.
 void BM_LeafVineFixedReach(benchmark::State& s) {
-  DrawFigure(s, {11, 40, 420, 415, 75, LeafDraws(0.2)});
+  DrawFigureOnImage(s, {11, 40, 420, 415, 75, LeafDraws(0.2)});
 }
 // Leaves as long as the step: the longest leaves on the longest path.
 void BM_LeafVineStepReachWorst(benchmark::State& s) {
-  DrawFigure(s, {11, 0, 0, 470, 470, LeafDraws(0.7)});
+  DrawFigureOnImage(s, {11, 0, 0, 470, 470, LeafDraws(0.7)});
 }
 
 // 102 beads and 151 pendant discs.
 void BM_BeadedCurvePendantWorst(benchmark::State& s) {
-  DrawFigure(s, {12, 0, 0, 470, 470, Curve({0.1})});
+  DrawFigureOnImage(s, {12, 0, 0, 470, 470, Curve({0.1})});
 }
 // 102 beads and 101 threads.
 void BM_BeadedCurveFringe(benchmark::State& s) {
-  DrawFigure(s, {12, 40, 420, 415, 75, Curve({0.3})});
+  DrawFigureOnImage(s, {12, 40, 420, 415, 75, Curve({0.3})});
 }
 // 102 beads, each with its own fill colour.
 void BM_BeadedCurveGradient(benchmark::State& s) {
-  DrawFigure(s, {12, 40, 420, 415, 75, Curve({0.6, 0.1, 0.5, 0.9})});
+  DrawFigureOnImage(s, {12, 40, 420, 415, 75, Curve({0.6, 0.1, 0.5, 0.9})});
 }
 void BM_BeadedCurvePlain(benchmark::State& s) {
-  DrawFigure(s, {12, 40, 420, 415, 75, Curve({0.9})});
+  DrawFigureOnImage(s, {12, 40, 420, 415, 75, Curve({0.9})});
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-  b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
-}
-
-BENCHMARK(BM_SweepCurvePlain)->Apply(Sizes);
-BENCHMARK(BM_SweepCurveGarlandWorst)->Apply(Sizes);
-BENCHMARK(BM_SweepCurveFringe)->Apply(Sizes);
-BENCHMARK(BM_LeafVineFixedReach)->Apply(Sizes);
-BENCHMARK(BM_LeafVineStepReachWorst)->Apply(Sizes);
-BENCHMARK(BM_BeadedCurvePendantWorst)->Apply(Sizes);
-BENCHMARK(BM_BeadedCurveFringe)->Apply(Sizes);
-BENCHMARK(BM_BeadedCurveGradient)->Apply(Sizes);
-BENCHMARK(BM_BeadedCurvePlain)->Apply(Sizes);
+BENCHMARK(BM_SweepCurvePlain)->Apply(ScreenSizes);
+BENCHMARK(BM_SweepCurveGarlandWorst)->Apply(ScreenSizes);
+BENCHMARK(BM_SweepCurveFringe)->Apply(ScreenSizes);
+BENCHMARK(BM_LeafVineFixedReach)->Apply(ScreenSizes);
+BENCHMARK(BM_LeafVineStepReachWorst)->Apply(ScreenSizes);
+BENCHMARK(BM_BeadedCurvePendantWorst)->Apply(ScreenSizes);
+BENCHMARK(BM_BeadedCurveFringe)->Apply(ScreenSizes);
+BENCHMARK(BM_BeadedCurveGradient)->Apply(ScreenSizes);
+BENCHMARK(BM_BeadedCurvePlain)->Apply(ScreenSizes);
 
 }  // namespace
 }  // namespace orvi::bench
 
-// The image surface needs a GUI application for its fonts; no display is used.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return orvi::bench::RunImageBenchmarks(argc, argv); }
