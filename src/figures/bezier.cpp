@@ -1,6 +1,9 @@
 #include "figures/bezier.h"
 
 #include <array>
+#include <cstdlib>
+
+#include "engine/selection.h"
 
 namespace orvi {
 
@@ -41,5 +44,15 @@ float Bernstein(std::int16_t i, std::int16_t n, float t) {
 float BezierX(const CurveControls& curve, float t) { return Bezier(curve.ControlX, t); }
 
 float BezierY(const CurveControls& curve, float t) { return Bezier(curve.ControlY, t); }
+
+void DrawInnerControlPoints(CurveControls& curve, RandomSource& random) {
+  curve.ControlX[1] = GridCoordinate(random);
+  curve.ControlY[1] = GridCoordinate(random);
+  do {
+    curve.ControlX[2] = GridCoordinate(random);
+    curve.ControlY[2] = GridCoordinate(random);
+  } while (std::abs(curve.ControlX[1] - curve.ControlX[2]) < 10 &&
+           std::abs(curve.ControlY[1] - curve.ControlY[2]) < 10);
+}
 
 }  // namespace orvi

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/figure_context.h"
+#include "engine/random.h"
 
 namespace orvi {
 
@@ -21,5 +22,9 @@ float Bernstein(std::int16_t i, std::int16_t n, float t);
 // precision term by term.
 float BezierX(const CurveControls& curve, float t);
 float BezierY(const CurveControls& curve, float t);
+
+// The inner control points: P1 anywhere on the grid, then P2, drawn again until it
+// is at least 10 units from P1 along one axis at least.
+void DrawInnerControlPoints(CurveControls& curve, RandomSource& random);
 
 }  // namespace orvi

@@ -32,13 +32,7 @@ void LeafVine(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
   curve.ControlY[0] = ctx.fromY;
   curve.ControlX[3] = ctx.toX;
   curve.ControlY[3] = ctx.toY;
-  curve.ControlX[1] = static_cast<float>(std::floor(random.Next() * GridCount) * GridStep);
-  curve.ControlY[1] = static_cast<float>(std::floor(random.Next() * GridCount) * GridStep);
-  do {
-    curve.ControlX[2] = static_cast<float>(std::floor(random.Next() * GridCount) * GridStep);
-    curve.ControlY[2] = static_cast<float>(std::floor(random.Next() * GridCount) * GridStep);
-  } while (std::abs(curve.ControlX[1] - curve.ControlX[2]) < 10 &&
-           std::abs(curve.ControlY[1] - curve.ControlY[2]) < 10);
+  DrawInnerControlPoints(curve, random);
 
   const float dotRadius = static_cast<float>(0.6 / scaleDivisor);
   // t reaches only 0.99999958 after 40 steps of 0.025 in single precision: 41 leaves,

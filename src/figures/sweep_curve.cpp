@@ -14,18 +14,6 @@ namespace {
 
 enum Variant : std::int16_t { kPlain = 1, kGarland = 2, kFringe = 3 };
 
-// The inner control points: P1 anywhere on the grid, P2 drawn again until it is
-// at least 10 units from P1 along one axis at least.
-void DrawInnerPoints(CurveControls& curve, RandomSource& random) {
-  curve.ControlX[1] = GridCoordinate(random);
-  curve.ControlY[1] = GridCoordinate(random);
-  do {
-    curve.ControlX[2] = GridCoordinate(random);
-    curve.ControlY[2] = GridCoordinate(random);
-  } while (std::abs(curve.ControlX[1] - curve.ControlX[2]) < 10 &&
-           std::abs(curve.ControlY[1] - curve.ControlY[2]) < 10);
-}
-
 // t runs 0.01, 0.02, ... in single precision, which reaches 0.9999993 before it
 // reaches 1: 100 samples.
 template <typename Sample>
@@ -58,7 +46,7 @@ void SweepCurve(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
     curve.ControlY[3] = static_cast<float>(ctx.fromY + (ctx.toY - ctx.fromY) / double{sections});
   }
 
-  DrawInnerPoints(curve, random);
+  DrawInnerControlPoints(curve, random);
 
   surface.SetDrawWidth(v == kFringe ? 1.0f : static_cast<float>(3.0 / scaleDivisor));
   surface.SetCurrentX(ctx.fromX);
