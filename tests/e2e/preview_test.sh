@@ -24,7 +24,10 @@ echo "preview pane: $n colours"
 [ "$n" -gt 2 ] || fail "nothing drawn in the pane"
 
 xdotool windowsize "$FOREIGN_ID" 300 200
-sleep 0.5
+for i in $(seq 60); do
+  [ "$(child_size "$FOREIGN_ID")" = 300x200 ] && break
+  sleep 0.05
+done
 [ "$(child_size "$FOREIGN_ID")" = 300x200 ] || fail "picture did not follow the resize"
 
 t0=$(now_ms)
