@@ -96,7 +96,7 @@ void SaverWindow::Load() {
 void SaverWindow::CopyDesktop() {
   // The surface takes the window's size now, not at the first show, which would
   // clear what is copied here.
-  if (surface().image().size() != size()) surface().Resize(size());
+  FitSurfaceToWidget();
   const QImage desktop = GrabDesktop(geometry());
   if (!desktop.isNull()) {
     surface().SetPicture(desktop);

@@ -10,11 +10,16 @@ namespace orvi {
 
 SurfaceView::SurfaceView(QWidget* parent)
     : QWidget(parent),
-      surface_(std::make_shared<ImageSurface>(size().expandedTo(QSize(1, 1)), logicalDpiX())) {
+      // Points become device pixels at the screen's logical density times its scale.
+      surface_(std::make_shared<ImageSurface>(PixelSize(), logicalDpiX() * devicePixelRatioF())) {
   // Every pixel comes from the surface: no background fill behind it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
-  surface_->SetTouchedCallback([this](const QRect& r) { update(r); });
+  surface_->SetTouchedCallback([this](const QRect& r) {
+    const qreal ratio = devicePixelRatioF();
+    update(QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio)
+               .toAlignedRect());
+  });
   handle_ = WindowRegistry::Instance().Register(this);
   surface_->SetHwnd(handle_);
 }
@@ -30,15 +35,26 @@ void SurfaceView::Unregister() {
   handle_ = 0;
 }
 
+QSize SurfaceView::PixelSize() const {
+  const qreal ratio = devicePixelRatioF();
+  return QSize(qRound(width() * ratio), qRound(height() * ratio)).expandedTo(QSize(1, 1));
+}
+
+void SurfaceView::FitSurfaceToWidget() {
+  if (surface_->image().size() != PixelSize()) surface_->Resize(PixelSize());
+}
+
 void SurfaceView::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   const QRect r = event->rect();
-  p.drawImage(r, surface_->image(), r);
+  const qreal ratio = devicePixelRatioF();
+  p.drawImage(QRectF(r), surface_->image(),
+              QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
   (void)surface_->TakeDirtyRect();
 }
 
 void SurfaceView::resizeEvent(QResizeEvent* event) {
-  if (event->size() != surface_->image().size()) surface_->Resize(event->size());
+  FitSurfaceToWidget();
   QWidget::resizeEvent(event);
 }
 

@@ -1,5 +1,6 @@
 // The one widget that shows an engine surface: it owns an ImageSurface the size of
-// the widget and paints only from it, repainting just what the drawing touched.
+// the widget in device pixels and paints only from it, repainting just what the
+// drawing touched.
 #pragma once
 
 #include <QWidget>
@@ -24,6 +25,11 @@ class SurfaceView : public QWidget {
   WindowHandle handle() const { return handle_; }
   // The window counts as gone from now on; the widget may still be painted.
   void Unregister();
+
+  // The surface is as large as the widget in device pixels, so that pens and
+  // glyphs stay sharp on a scaled screen. A new size refills the surface.
+  QSize PixelSize() const;
+  void FitSurfaceToWidget();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
