@@ -27,7 +27,7 @@ inline void DrawFigureOnImage(benchmark::State& state, const BenchFigure& figure
   surface.SetBackColor(Rgb(255, 255, 255));
   surface.SetFontName(kSymbolFaceName);
   const FigureContext ctx =
-      PathContext(figure.fromX, figure.fromY, figure.toX, figure.toY, Rgb(200, 90, 30));
+      PathFigure(figure.fromX, figure.fromY, figure.toX, figure.toY, Rgb(200, 90, 30));
   CyclingRandom random(figure.draws);
   CurveControls curve{};
   for (auto _ : state) {

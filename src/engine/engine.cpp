@@ -29,6 +29,14 @@ void LoadModuleState(SettingsAccess& settings, ModuleState& state, RandomSource&
   }
 }
 
+void ResetSurfaceForFigure(Surface& surface, Color figureColor) {
+  surface.SetDrawWidth(1);
+  surface.SetDrawStyle(DrawStyle::Solid);
+  surface.SetForeColor(figureColor);
+  surface.SetFillStyle(FillStyle::Solid);
+  surface.SetFillColor(figureColor);
+}
+
 namespace {
 
 class Run {
@@ -99,11 +107,7 @@ class Run {
   }
 
   void DrawFigure() {
-    surface_.SetDrawWidth(1);
-    surface_.SetDrawStyle(DrawStyle::Solid);
-    surface_.SetForeColor(ctx_.figureColor);
-    surface_.SetFillStyle(FillStyle::Solid);
-    surface_.SetFillColor(ctx_.figureColor);
+    ResetSurfaceForFigure(surface_, ctx_.figureColor);
     // The style may have changed in a handler since the last figure.
     const int style = s_.state.CurrentStyle;
     const WeightRow& row =

@@ -38,6 +38,9 @@ struct RunSummary {
   std::int16_t toX = 0, toY = 0;
 };
 
+// The pen and fill every figure starts from, set in this order.
+void ResetSurfaceForFigure(Surface& surface, Color figureColor);
+
 RunSummary RunDrawing(Surface& surface, std::int16_t scaleDivisor, EngineServices& services);
 
 // The engine's reading of the five settings into the module state, in its order.

@@ -14,4 +14,18 @@ void ComputePathGeometry(FigureContext& ctx) {
   ctx.slope = dx == 0 ? 0.0f : static_cast<float>(dy) / static_cast<float>(dx);
 }
 
+FigureContext PathFigure(int fromX, int fromY, int toX, int toY, Color color) {
+  FigureContext ctx{};
+  ctx.fromX = static_cast<std::int16_t>(fromX);
+  ctx.fromY = static_cast<std::int16_t>(fromY);
+  ctx.toX = static_cast<std::int16_t>(toX);
+  ctx.toY = static_cast<std::int16_t>(toY);
+  ctx.figureRed = static_cast<std::int16_t>(RedOf(color));
+  ctx.figureGreen = static_cast<std::int16_t>(GreenOf(color));
+  ctx.figureBlue = static_cast<std::int16_t>(BlueOf(color));
+  ctx.figureColor = color;
+  ComputePathGeometry(ctx);
+  return ctx;
+}
+
 }  // namespace orvi

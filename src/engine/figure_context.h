@@ -31,4 +31,8 @@ struct CurveControls {
 // distance and slope of the path between the record's two points.
 void ComputePathGeometry(FigureContext& ctx);
 
+// A record as the engine hands it to a figure: the two points, the figure colour
+// and its components, distance and slope; every other field zero.
+FigureContext PathFigure(int fromX, int fromY, int toX, int toY, Color color);
+
 }  // namespace orvi

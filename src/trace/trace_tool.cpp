@@ -192,16 +192,8 @@ class TraceObserver final : public EngineObserver {
 
 int RunFigure(const Options& o, CountingRandom& counted, std::ostream& out) {
   RecordingSurface surface([&out](const std::string& line) { out << line << '\n'; });
-  FigureContext ctx{};
-  ctx.fromX = o.from->first;
-  ctx.fromY = o.from->second;
-  ctx.toX = o.to->first;
-  ctx.toY = o.to->second;
-  ctx.figureRed = (*o.rgb)[0];
-  ctx.figureGreen = (*o.rgb)[1];
-  ctx.figureBlue = (*o.rgb)[2];
-  ctx.figureColor = Rgb(ctx.figureRed, ctx.figureGreen, ctx.figureBlue);
-  ComputePathGeometry(ctx);
+  FigureContext ctx = PathFigure(o.from->first, o.from->second, o.to->first, o.to->second,
+                                 Rgb((*o.rgb)[0], (*o.rgb)[1], (*o.rgb)[2]));
   surface.PrepareForFigure(ctx.figureColor);
   CurveControls curve{};
   FigureServices services{counted, curve};

@@ -222,16 +222,7 @@ class FillLog final : public Surface {
 
 // Three pairs per figure, one in each channel.
 void CheckGradient(const int (&from)[3], const int (&to)[3]) {
-  FigureContext ctx{};
-  ctx.fromX = 40;
-  ctx.fromY = 420;
-  ctx.toX = 415;
-  ctx.toY = 75;
-  ctx.figureRed = static_cast<std::int16_t>(from[0]);
-  ctx.figureGreen = static_cast<std::int16_t>(from[1]);
-  ctx.figureBlue = static_cast<std::int16_t>(from[2]);
-  ctx.figureColor = Rgb(from[0], from[1], from[2]);
-  ComputePathGeometry(ctx);
+  FigureContext ctx = PathFigure(40, 420, 415, 75, Rgb(from[0], from[1], from[2]));
   ScriptedRandom random(BeadDraws(kGradient, 1, {to[0], to[1], to[2]}));
   CurveControls curve{};
   FigureServices services{random, curve};

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/figure.h"
 #include "figures/figure_table.h"
 #include "toolkit/image_surface.h"
@@ -25,21 +26,8 @@ class PathKindsImage : public ::testing::Test {
 
   void Draw(int kind, int fromX, int fromY, int toX, int toY, Color color,
             std::vector<double> draws, std::int16_t divisor = 1) {
-    FigureContext ctx{};
-    ctx.fromX = static_cast<std::int16_t>(fromX);
-    ctx.fromY = static_cast<std::int16_t>(fromY);
-    ctx.toX = static_cast<std::int16_t>(toX);
-    ctx.toY = static_cast<std::int16_t>(toY);
-    ctx.figureRed = static_cast<std::int16_t>(RedOf(color));
-    ctx.figureGreen = static_cast<std::int16_t>(GreenOf(color));
-    ctx.figureBlue = static_cast<std::int16_t>(BlueOf(color));
-    ctx.figureColor = color;
-    ComputePathGeometry(ctx);
-    s_.SetDrawWidth(1);
-    s_.SetDrawStyle(DrawStyle::Solid);
-    s_.SetForeColor(color);
-    s_.SetFillStyle(FillStyle::Solid);
-    s_.SetFillColor(color);
+    FigureContext ctx = PathFigure(fromX, fromY, toX, toY, color);
+    ResetSurfaceForFigure(s_, color);
     ScriptedRandom random(std::move(draws));
     CurveControls curve;
     FigureServices services{random, curve};

@@ -102,15 +102,7 @@ TEST(TrailGlyphsInPreview, EachMeasuresAndPaintsAtTheSmallestSize) {
 }
 
 FigureContext Path(int fromX, int fromY, int toX, int toY) {
-  FigureContext ctx{};
-  ctx.fromX = static_cast<std::int16_t>(fromX);
-  ctx.fromY = static_cast<std::int16_t>(fromY);
-  ctx.toX = static_cast<std::int16_t>(toX);
-  ctx.toY = static_cast<std::int16_t>(toY);
-  ctx.figureRed = 255;
-  ctx.figureColor = kRed;
-  ComputePathGeometry(ctx);
-  return ctx;
+  return PathFigure(fromX, fromY, toX, toY, kRed);
 }
 
 void DrawGlyphTrail(ImageSurface& s, FigureContext& ctx, std::int16_t divisor,
