@@ -2,7 +2,6 @@
 // Needs no display.
 #include <QGuiApplication>
 #include <QSaveFile>
-#include <charconv>
 #include <chrono>
 #include <iostream>
 #include <limits>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "engine/engine.h"
 #include "engine/simulated_platform.h"
 #include "figures/figure_table.h"
@@ -22,22 +22,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: orvi-render -o FILE.png [--size WxH] [--figures N] [--seed S] [--divisor 1|3]\n"
     "                   [--kind K] [--set KEY=TEXT]... [--user-settings]\n";
-
-struct Usage {
-  std::string message;
-};
-
-template <typename T>
-T Number(const std::string& text, T lo, T hi, const std::string& what) {
-  long long v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-      v < static_cast<long long>(lo) || v > static_cast<long long>(hi)) {
-    throw Usage{what + " must be a whole number from " + std::to_string(lo) + " to " +
-                std::to_string(hi) + ", not \"" + text + "\""};
-  }
-  return static_cast<T>(v);
-}
 
 struct Options {
   std::string output;
@@ -60,36 +44,33 @@ Options Parse(const std::vector<std::string>& args) {
     }
     if (a != "-o" && a != "--size" && a != "--figures" && a != "--seed" && a != "--divisor" &&
         a != "--kind" && a != "--set") {
-      throw Usage{"unknown option \"" + a + "\""};
+      throw orvi::UsageError("unknown option \"" + a + "\"");
     }
-    if (i + 1 >= args.size()) throw Usage{a + " needs a value"};
+    if (i + 1 >= args.size()) throw orvi::UsageError(a + " needs a value");
     const std::string& v = args[++i];
     if (a == "-o") {
       o.output = v;
     } else if (a == "--size") {
       const auto x = v.find('x');
-      if (x == std::string::npos) throw Usage{"--size takes WxH, not \"" + v + "\""};
-      o.width = Number<int>(v.substr(0, x), 1, 16384, "--size width");
-      o.height = Number<int>(v.substr(x + 1), 1, 16384, "--size height");
+      if (x == std::string::npos) throw orvi::UsageError("--size takes WxH, not \"" + v + "\"");
+      o.width = orvi::ParseInteger<int>(v.substr(0, x), 1, 16384, "--size width");
+      o.height = orvi::ParseInteger<int>(v.substr(x + 1), 1, 16384, "--size height");
     } else if (a == "--figures") {
-      o.figures = Number<std::uint64_t>(v, 0, 10'000'000, "--figures");
+      o.figures = orvi::ParseInteger<std::uint64_t>(v, 0, 10'000'000, "--figures");
     } else if (a == "--seed") {
-      o.seed = Number<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max(), "--seed");
+      o.seed = orvi::ParseInteger<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max(),
+                                                 "--seed");
     } else if (a == "--divisor") {
-      o.divisor = Number<std::int16_t>(v, 1, 3, "--divisor");
-      if (o.divisor == 2) throw Usage{"--divisor must be 1 or 3, not \"2\""};
+      o.divisor = orvi::ParseDivisor(v);
     } else if (a == "--kind") {
-      o.kind = Number<int>(v, 1, 12, "--kind");
+      o.kind = orvi::ParseInteger<int>(v, 1, 12, "--kind");
     } else {
-      const auto eq = v.find('=');
-      if (eq == std::string::npos || eq == 0)
-        throw Usage{"--set takes KEY=TEXT, not \"" + v + "\""};
-      o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+      o.sets.push_back(orvi::ParseSetting(v));
     }
   }
-  if (o.output.empty()) throw Usage{"-o FILE.png is needed"};
+  if (o.output.empty()) throw orvi::UsageError("-o FILE.png is needed");
   if (o.userSettings && !o.sets.empty()) {
-    throw Usage{"--set and --user-settings exclude each other"};
+    throw orvi::UsageError("--set and --user-settings exclude each other");
   }
   return o;
 }
@@ -114,8 +95,8 @@ int main(int argc, char** argv) {
   Options o;
   try {
     o = Parse(args);
-  } catch (const Usage& u) {
-    std::cerr << "orvi-render: " << u.message << '\n';
+  } catch (const orvi::UsageError& u) {
+    std::cerr << "orvi-render: " << u.what() << '\n';
     return 2;
   }
 

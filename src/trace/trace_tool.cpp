@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "cli/arguments.h"
 #include "engine/engine.h"
 #include "engine/simulated_platform.h"
 #include "figures/figure_table.h"
@@ -24,24 +24,6 @@
 namespace orvi {
 
 namespace {
-
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-template <typename T>
-T ParseInteger(const std::string& text, T lo, T hi, const std::string& what) {
-  long long v = 0;
-  const char* b = text.data();
-  const char* e = b + text.size();
-  auto [end, ec] = std::from_chars(b, e, v);
-  if (text.empty() || ec != std::errc() || end != e || v < static_cast<long long>(lo) ||
-      v > static_cast<long long>(hi)) {
-    throw UsageError(what + " must be a whole number from " + std::to_string(lo) + " to " +
-                     std::to_string(hi) + ", not \"" + text + "\"");
-  }
-  return static_cast<T>(v);
-}
 
 std::vector<std::string> SplitCommas(const std::string& text) {
   std::vector<std::string> parts;
@@ -122,8 +104,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.seed =
           ParseInteger<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max(), "--seed");
     } else if (opt == "--divisor") {
-      o.divisor = ParseInteger<std::int16_t>(v, 1, 3, "--divisor");
-      if (o.divisor == 2) throw UsageError("--divisor must be 1 or 3, not \"2\"");
+      o.divisor = ParseDivisor(v);
     } else if (opt == "--figures") {
       o.figures =
           ParseInteger<std::uint64_t>(v, 0, std::numeric_limits<std::int64_t>::max(), "--figures");
@@ -131,10 +112,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.tick0 =
           ParseInteger<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max(), "--tick0");
     } else if (opt == "--set") {
-      const auto eq = v.find('=');
-      if (eq == std::string::npos || eq == 0)
-        throw UsageError("--set takes KEY=TEXT, not \"" + v + "\"");
-      o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+      o.sets.push_back(ParseSetting(v));
     }
   }
   if (o.randomFile && o.seed) throw UsageError("--random and --seed exclude each other");
