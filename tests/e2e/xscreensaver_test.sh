@@ -67,7 +67,9 @@ echo "screen under XScreenSaver: $n colours"
 
 t0=$(now_ms)
 as_user xscreensaver-command -deactivate >/dev/null
-for i in $(seq 60); do
+# The daemon takes its time to stop a hack (about a second here, more on a busy
+# machine); how fast the hack itself ends on SIGTERM is hack_test's concern.
+for i in $(seq 300); do
   kill -0 "$hack_pid" 2>/dev/null || break
   sleep 0.05
 done
