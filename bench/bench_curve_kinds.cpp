@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sweeping curve, leaf vine and beaded curve, one whole figure per iteration on
 // the image surface at full HD and 4K. These are the heaviest figures: hundreds of
 // Bezier evaluations each, and the garland, the leaves and the pendants multiply

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's own cost per figure: choosing, pacing and dispatch on a surface that
 // records nothing, so that only the loop itself is measured.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Straight strokes and open rings on the image surface, with and without
 // antialiasing, at full HD and 4K. The worst cases: the longest diagonal at the
 // widest pen, and the largest ring.

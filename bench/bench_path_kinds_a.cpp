@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bead row, box chain, scallop dots and zigzag stroke, one whole figure per
 // iteration on the image surface at full HD and 4K, typical paths and the worst
 // case of each: the longest diagonal of the grid with the smallest marks.

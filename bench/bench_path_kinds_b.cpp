@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glyph trails, arrowhead trails and hatch rows on the image surface, with and
 // without antialiasing, at full HD and 4K. The worst cases run along the longest
 // diagonal: the smallest glyphs (the most of them), the widest arrowhead pen, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the drawing benchmarks: a random source that replays a fixed
 // list of draws forever, and one figure drawn on a surface as the engine draws it.
 #pragma once

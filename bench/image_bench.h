@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figure benchmarks on the image surface: one whole figure per iteration at the
 // sizes of real screens, with the engine's font set as it sets it.
 #pragma once

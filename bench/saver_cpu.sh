@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The full-screen saver's cost while it waits between figures: runs `orvi /s` under
 # Xvfb at speed 1 and at speed 9 for 20 s each and reports the CPU time of the
 # saver and of the X server as a share of one core.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Every target of the project gets the same warnings; CI turns them into errors.
 function(orvi_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvi-render: runs the engine on an image with a simulated clock and writes a PNG.
 // Needs no display.
 #include <QGuiApplication>

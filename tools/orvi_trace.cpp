@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvi-trace: prints what the engine draws, call by call.
 #include <iostream>
 #include <string>

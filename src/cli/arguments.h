@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the values of the tools' command-line options. A value that cannot be
 // read throws UsageError with the one line the tool prints before it exits 2.
 #pragma once

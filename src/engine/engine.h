@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RunDrawing: the figure loop on one surface, returning when its window is gone.
 #pragma once
 

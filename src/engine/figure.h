@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shape of one figure kind, and the table the engine dispatches through.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/figure_context.h"
 
 #include <cmath>

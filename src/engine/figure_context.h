@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-run record the engine hands to every figure kind, and the curve control
 // points that the curve kinds share from figure to figure.
 #pragma once

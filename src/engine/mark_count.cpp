@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/mark_count.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many marks a figure places along its path at a fixed step.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two roundings the drawing arithmetic uses everywhere.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the engine needs from the system it runs on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random source every draw comes from, and the program's own generator.
 #pragma once
 

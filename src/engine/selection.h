@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the engine chooses points, colours and figure kinds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/simulated_platform.h"
 
 namespace orvi {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A platform with a simulated clock and a window that lives for a set number of
 // figures, for tools and tests that run the engine without a display. Drawing takes
 // no time; a wait ends exactly when its delay has passed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture the engine draws on: a 475 x 475 logical canvas with a pen, a fill,
 // a font and a current point. Hosts and tools provide the concrete surfaces.
 #pragma once

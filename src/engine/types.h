@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain value types shared by the engine, the figures and every surface.
 #pragma once
 

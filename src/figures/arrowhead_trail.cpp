@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 9: a row of outlined right-angled arrowheads, drawn with a wide pen, that
 // start at the from-point and point along the path.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 2: a straight row of filled beads 2.5 radii apart, from the from-point toward
 // the to-point; large beads may carry an inner disc or shade toward a second colour.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 12: small filled beads threaded along a Bezier curve, 101 on the curve and
 // one on the to-point; plain, with hanging pendants, with a fringe of threads, or
 // shading from the figure colour to a new one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cubic Bezier evaluation over the curve control points that the curve figures
 // share. The arithmetic is fixed to the bit: the curve figures' loop counts and
 // pixel positions depend on it.

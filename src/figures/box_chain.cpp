@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 3: a staircase of equal filled boxes from the from-point to the to-point,
 // plain, crossed, inset or shading toward a second colour.
 #include <cmath>

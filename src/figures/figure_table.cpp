@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "figures/figure_table.h"
 
 #include "figures/kinds.h"

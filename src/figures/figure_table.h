@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind numbers 1 to 12 mapped to their procedures.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 7: one symbol-font glyph printed over and over along the path, at a random
 // size; a fixed star in five figures of six, otherwise a glyph that shows the
 // path's direction.

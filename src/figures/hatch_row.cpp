@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 10: a row of equal, parallel strokes whose centres march along the path;
 // the strokes' fixed offset makes their look depend on the path's direction. One
 // figure in 23 gives every stroke after the first a colour of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The twelve figure kinds, one procedure each, numbered as the engine dispatches them.
 #pragma once
 

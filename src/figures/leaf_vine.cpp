@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 11: a vine of 41 hooked leaves along an unstroked Bezier curve. Each leaf
 // is a small curve of its own from one curve point toward the next, curling off
 // to alternate sides and ending in a dot, now and then in a second colour.

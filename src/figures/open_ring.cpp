@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 6: an unfilled ring whose diameter is the figure's path, with a thick pen.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 4: small dots every 5 units along the path, swung up and to the left in
 // parabolic scallops of ten dots.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 1: one straight segment; a random pen width, and a random dash pattern when
 // the pen is one pixel wide.
 #include <cmath>

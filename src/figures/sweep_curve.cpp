@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 8: a cubic Bezier curve from the from-point to the to-point, bent toward
 // two random grid points; drawn plain, as a garland of equal sections that all
 // bend toward the same two points, or as a fringe of short vertical ticks.

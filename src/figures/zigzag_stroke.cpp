@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 5: a thick zigzag along the path, 5 units to either side, one wave every 20
 // units, walked until it passes the to-point.
 #include <cmath>

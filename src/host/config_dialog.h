@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings dialog: the five settings with a live preview of the figures. Each
 // control changes the module state at once, so the preview follows; only OK
 // writes the settings store.

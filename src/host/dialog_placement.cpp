@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/dialog_placement.h"
 
 #include <algorithm>

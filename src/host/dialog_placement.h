@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the settings dialog goes on the screen: its twip geometry turned into
 // pixels, and its place over the display control panel it belongs to.
 #pragma once

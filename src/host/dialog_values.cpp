@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/dialog_values.h"
 
 #include <algorithm>

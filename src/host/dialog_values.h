@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings dialog's control values: read from the stored setting texts when
 // it loads, and the texts its OK button writes back.
 #pragma once

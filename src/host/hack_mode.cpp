@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/hack_mode.h"
 
 #include <QCloseEvent>

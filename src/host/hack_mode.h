@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as one of XScreenSaver's hacks: it draws into the window the daemon
 // (or its settings program's preview) names, handles no input, leaves the cursor
 // and the system alone, and ends on SIGTERM or when that window is destroyed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvi: the screen saver's one program. The first argument picks the mode: the
 // settings dialog, the full-screen saver, a preview inside another window, the
 // password change, or one of XScreenSaver's hacks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/preview_host.h"
 
 #include <iostream>

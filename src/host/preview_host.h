@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview inside another program's window (the /p switch): the picture becomes
 // a child of that window, fills it and follows its size, and the engine draws on
 // it at a third of the pen widths until that window is destroyed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/saver_system.h"
 
 #include "toolkit/x11_desktop.h"

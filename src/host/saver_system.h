@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the saver window asks of the system: the platform id, the user's
 // screen-saver password flag and its check, and the system's screen-saver flags.
 // This desktop answers as the NT family, where the window checks no password of

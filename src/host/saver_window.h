@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orviSvr, the full-screen saver: it covers the primary screen (plain black
 // windows cover every other one), hides the cursor, starts over a copy of the
 // desktop and runs the engine on itself; a key, a button or the fourth mouse move

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding a running instance of the program by its window title from another
 // process, and asking it to come to the front. Each instance that owns a titled
 // window keeps a beacon: a local socket private to the user, named from the title

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/startup.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the command line and deciding what a start does, kept free of windows so
 // that every rule can be tried without a display.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/surface_view.h"
 
 #include <QPaintEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one widget that shows an engine surface: it owns an ImageSurface the size of
 // the widget in device pixels and paints only from it, repainting just what the
 // drawing touched.

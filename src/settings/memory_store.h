@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A settings store held in memory, for tools and tests.
 #pragma once
 

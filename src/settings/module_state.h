@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings in force while the program runs: one instance, read by the engine as
 // it draws and changed at once by the dialog's controls.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five stored settings: their keys, defaults, validity and repair.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/memory_store.h"
 
 namespace orvi {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A per-user store of texts addressed by application, section and key; names are
 // matched without regard to case.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Surface that draws into a QImage with QPainter. The logical scale maps each
 // axis of the image on its own; pen widths are whole pixels; glyph codes of the
 // symbol font are drawn with a free font that covers the same glyphs. The image is

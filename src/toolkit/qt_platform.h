@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's platform on Qt: a 32-bit millisecond tick of a monotonic clock, the
 // yield to pending events, a wait that blocks in the event loop until an event or a
 // deadline, and window handles for the program's own windows.

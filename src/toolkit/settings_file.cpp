@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/settings_file.h"
 
 #include <dirent.h>

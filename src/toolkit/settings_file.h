@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-user settings store: one plain text file per application under the XDG
 // config directory ($XDG_CONFIG_HOME/<app>/settings.ini, ~/.config/<app>/ when the
 // variable is unset), in INI form. Names match without regard to case. A write

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/symbol_font.h"
 
 namespace orvi {

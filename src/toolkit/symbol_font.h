@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The symbol font's 8-bit glyph codes and the Unicode characters that encode the
 // same glyphs, drawn here with a free font found through fontconfig.
 #pragma once

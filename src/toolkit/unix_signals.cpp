@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/unix_signals.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SIGTERM, SIGINT and SIGHUP turned into a call on the GUI thread, so that a
 // window can run its unload and the program end cleanly instead of dying with the
 // cursor hidden and the server's screen saver off.

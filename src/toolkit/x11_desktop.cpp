@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/x11_desktop.h"
 
 // Qt's headers go first: Xlib defines macros (Bool, Status) that break them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop around the program's windows on X11: other clients' windows, the
 // root window's picture, the server's own screen saver and the cursor. Every call
 // is harmless where there is no X11 display (the offscreen platform of tests):

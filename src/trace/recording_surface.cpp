@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "trace/recording_surface.h"
 
 #include "trace/trace_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A surface that draws nothing and prints every call that reaches it as a trace
 // line. Text measures as a fixed font: 0.8 x FontSize wide, 1.5 x FontSize high.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random draws read from a list, for traces that must replay exact cases.
 #pragma once
 

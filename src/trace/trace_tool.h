@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvi-trace: runs the engine, one figure kind or the settings read on a recording
 // surface and prints every call. The command line and the output are an interface
 // that other programs parse.

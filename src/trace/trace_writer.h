@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes trace lines: tokens separated by one blank, singles in their shortest form.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The settings dialog on a real X server: it opens with no arguments, its preview
 # draws, a second start brings it forward instead of starting a saver, Esc leaves
 # the stored settings alone, and the access keys with Enter store the choices.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # As an XScreenSaver hack: -root draws into $XSCREENSAVER_WINDOW and ends on
 # SIGTERM; -window-id wins over it; a destroyed window ends the hack; bad options
 # are refused; options never touch the saved settings.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One saver and one dialog at a time: a second /s ends at once, /s or /c while the
 # dialog is open brings the dialog forward, and a crashed saver does not block the
 # next one.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # orvi /p ID draws inside another client's window, fills it, follows its size and
 # ends within a second of its destruction; an id that names no window ends at once.
 source "$(dirname "$0")/xvfb_common.sh"

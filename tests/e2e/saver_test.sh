@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # orvi /s covers the screen with figures, stays without input, tolerates three mouse
 # moves and closes on the fourth; a key and a click close it too.
 source "$(dirname "$0")/xvfb_common.sh"

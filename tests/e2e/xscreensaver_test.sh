@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # XScreenSaver runs the installed hack: the daemon (as an unprivileged user, since
 # it refuses to run hacks as root) activates, orvi draws into its window, and
 # deactivation stops it. Skips (status 77) where that cannot be arranged.

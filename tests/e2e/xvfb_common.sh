@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the end-to-end scripts: a private Xvfb, a private settings and runtime
 # folder, bounded waits, and clean-up of everything started here.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figure loop: points, pacing, clears, connected lines and the window's end.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long runs of the engine over all twelve kinds: every call that reaches the
 // surface stays sane (finite numbers, real colours, pens at least one pixel), each
 // connected figure starts where the previous one left the pen, and the curve kinds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing slots, shuffling kinds and ramping colours.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 9: the pen width draw, the arrowheads' shape and count along axis, diagonal
 // and shallow paths, and where the pen is left.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 2: bead spacing, count and where the pen is left; the radius and ornament
 // draws; inner discs and shading; how many draws a row takes.
 #include <gtest/gtest.h>

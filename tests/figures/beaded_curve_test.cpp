@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 12: 101 beads from single-precision t plus the end bead, the draw counts,
 // the pendant strings and fringe threads by bead, and the gradient's end colours
 // for every pair of components.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The curve evaluation: factorials, the Bernstein weights with 0^0 = 1 at the
 // curve's ends, and the single-precision sum over the control points.
 #include "figures/bezier.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 3: how many boxes a path gets at each surface, the staircase they form, the
 // four looks and the draws each takes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 7: the size and glyph draws, the steps along shallow, steep and vertical
 // paths, where the glyphs stand and where the pen is left.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 10: the strokes' fixed offset by direction, the counts (halves to even, short
 // paths), the pen at the last centre, and the many-coloured variant's draws.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 11: 41 leaves from single-precision t, the draw count, the tips and dots
 // for each side and style, coinciding curve points, accent dots, and the main
 // curve's control points coming back after every leaf.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 4: dots every 5 units, swung toward smaller x and y in scallops of ten; the
 // swing ignores the direction of travel; the pen is left on the last dot.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kinds 1 and 6: pen widths by draw and divisor, the dash draw, the ring's geometry.
 #include <gtest/gtest.h>
 

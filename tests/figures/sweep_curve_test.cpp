@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 8: the variant and section draws, the 100 samples that single-precision t
 // makes, the P2 rejection, the garland's sections and the fringe's ticks.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kind 5: the zigzag's segments, the side of its first swing, where the walk stops
 // past the to-point and where it leaves the pen; the pen width per surface.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hack's settings for one run, and its refusals before anything is shown.
 #include "host/hack_mode.h"
 

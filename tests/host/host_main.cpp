@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window tests need a widget application; they run on the offscreen platform.
 #include <gtest/gtest.h>
 

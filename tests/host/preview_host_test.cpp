@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview host checks its window before it loads anything.
 #include "host/preview_host.h"
 

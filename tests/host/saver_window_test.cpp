@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver window's rules, headless: what closes it, the password case with a
 // stand-in system, the flags and the cursor, and one engine per window.
 #include "host/saver_window.h"

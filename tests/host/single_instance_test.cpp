@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The beacon by which one process finds another's window by its title.
 #include "host/single_instance.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line and the start-up rules, without windows.
 #include "host/startup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stored texts: which are valid, what they mean, and how bad ones are repaired.
 #include <gtest/gtest.h>
 

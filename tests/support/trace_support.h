@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs one figure kind or the engine on a recording surface and hands back the
 // trace lines, for golden-trace tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image surface: pixels where the figures expect them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvi-render as a user runs it: a PNG of figures, or one clear line and no file.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

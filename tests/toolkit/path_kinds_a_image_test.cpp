@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kinds 2, 3 and 5 on the image surface: where their look lives in the pixels
 // (inner discs, shaded beads and boxes, inset boxes, the stroke's pen width).
 #include <gtest/gtest.h>

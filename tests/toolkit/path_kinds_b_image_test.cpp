@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glyph trails on the image surface: every glyph the figure prints has a shape of
 // its own at every size the figure uses, and a trail paints those shapes where the
 // figure's own measures put them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-user settings file: readable text, names without case, atomic replace.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

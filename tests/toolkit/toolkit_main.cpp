@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Toolkit tests need a GUI application for fonts; they run on the offscreen platform.
 #include <gtest/gtest.h>
 

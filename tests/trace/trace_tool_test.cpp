@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvi-trace's command line, its errors and whole runs checked line by line.
 #include <gtest/gtest.h>
 
