@@ -5,8 +5,10 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace orvi {
@@ -15,19 +17,51 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The text without the blanks and tabs around it.
+inline std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// The whole text as a number in this base: digits only, no blanks and no sign;
+// nothing when it is empty, holds anything else or does not fit in T.
+template <typename T>
+std::optional<T> ParseDigits(std::string_view text, int base = 10) {
+  if (text.empty()) return std::nullopt;
+  for (const char c : text) {
+    const bool digit = (c >= '0' && c <= '9') ||
+                       (base == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+    if (!digit) return std::nullopt;
+  }
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The whole text as a decimal number with an optional sign.
+inline std::optional<long long> ParseSignedWhole(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  // The magnitude of the most negative value does not fit; no option needs it.
+  const auto magnitude = ParseDigits<long long>(text);
+  if (!magnitude) return std::nullopt;
+  return negative ? -*magnitude : *magnitude;
+}
+
 // A whole decimal number from lo to hi, the whole text and nothing else.
 template <typename T>
 T ParseInteger(const std::string& text, T lo, T hi, const std::string& what) {
-  long long v = 0;
-  const char* b = text.data();
-  const char* e = b + text.size();
-  auto [end, ec] = std::from_chars(b, e, v);
-  if (text.empty() || ec != std::errc() || end != e || v < static_cast<long long>(lo) ||
-      v > static_cast<long long>(hi)) {
+  const std::optional<long long> v = ParseSignedWhole(text);
+  if (!v || *v < static_cast<long long>(lo) || *v > static_cast<long long>(hi)) {
     throw UsageError(what + " must be a whole number from " + std::to_string(lo) + " to " +
                      std::to_string(hi) + ", not \"" + text + "\"");
   }
-  return static_cast<T>(v);
+  return static_cast<T>(*v);
 }
 
 // The scale divisor: 1 full screen, 3 in the previews.

@@ -17,9 +17,10 @@
 
 #include "engine/selection.h"
 #include "figures/figure_table.h"
-#include "host/dialog_values.h"
+#include "host/program.h"
 #include "host/single_instance.h"
 #include "host/surface_view.h"
+#include "rules/dialog_values.h"
 #include "settings/settings.h"
 #include "toolkit/qt_platform.h"
 #include "toolkit/settings_file.h"
@@ -366,12 +367,8 @@ void ConfigDialog::SetLabelHighlight(QLabel* label, bool highlighted) {
 }
 
 int RunConfigureMode() {
-  QtEnginePlatform platform;
-  SettingsFile store;
-  ModuleState state{};
-  Mt64Random random(platform.ClockSeed());
-  CurveControls curve{};
-  const EngineServices services{platform, store, state, random, curve, StandardFigures()};
+  Program program;
+  const EngineServices services = program.Services();
   NoPanelWindows panel;
 
   ConfigDialog dialog(services, panel);

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "engine/engine.h"
-#include "host/dialog_placement.h"
+#include "rules/dialog_placement.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,8 +25,6 @@ namespace orvi {
 class SurfaceView;
 
 inline constexpr std::string_view kConfigureTitle = "Orvi Configure";
-// The display control panel the dialog sits over, where the desktop has one.
-inline constexpr std::string_view kPanelTitle = "Display Properties";
 
 // A vertical scroll bar used as a level: larger values at the top, so the up
 // arrow, the up key and the wheel turned away all raise the value. Its values are
@@ -41,28 +39,6 @@ class LevelBar : public QScrollBar {
 
  private:
   int unit_;
-};
-
-// The window the dialog is placed over and disables while it is open.
-class PanelWindows {
- public:
-  struct Placement {
-    PixelRect normal;       // the normal position, in pixels
-    int captionHeight = 0;  // pixels
-  };
-  virtual ~PanelWindows() = default;
-  // The top-level window titled kPanelTitle, or 0.
-  virtual WindowHandle FindPanel() = 0;
-  virtual std::optional<Placement> PlacementOf(WindowHandle window) = 0;
-  virtual void Enable(WindowHandle window, bool enabled) = 0;
-};
-
-// A desktop without such a panel: the dialog keeps its own place.
-class NoPanelWindows final : public PanelWindows {
- public:
-  WindowHandle FindPanel() override { return 0; }
-  std::optional<Placement> PlacementOf(WindowHandle) override { return std::nullopt; }
-  void Enable(WindowHandle, bool) override {}
 };
 
 class ConfigDialog : public QDialog {

@@ -9,44 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "figures/figure_table.h"
+#include "host/config_dialog.h"
 #include "host/hack_mode.h"
 #include "host/preview_host.h"
+#include "host/program.h"
 #include "host/saver_system.h"
 #include "host/saver_window.h"
 #include "host/single_instance.h"
-#include "host/startup.h"
-#include "toolkit/qt_platform.h"
-#include "toolkit/settings_file.h"
+#include "rules/command_line.h"
+#include "rules/dispatch.h"
+#include "rules/override_store.h"
 #include "toolkit/unix_signals.h"
 #include "toolkit/x11_desktop.h"
 
-#if __has_include("host/config_dialog.h")
-#include "host/config_dialog.h"
-#define ORVI_HAVE_DIALOG 1
-#else
-#define ORVI_HAVE_DIALOG 0
-#endif
-
 namespace {
 
-// What one engine run needs, one instance for the program.
-struct Program {
-  orvi::QtEnginePlatform platform;
-  orvi::SettingsFile file;
-  orvi::ModuleState state{};
-  orvi::Mt64Random random{platform.ClockSeed()};
-  orvi::CurveControls curve{};
-
-  orvi::EngineServices Services(orvi::SettingsStore& store) {
-    return orvi::EngineServices{platform, store, state, random, curve, orvi::StandardFigures()};
-  }
-};
-
 int RunSaver() {
-  Program program;
-  orvi::EngineServices services = program.Services(program.file);
+  orvi::Program program;
+  orvi::EngineServices services = program.Services();
   orvi::DesktopSaverSystem system;
   orvi::SaverWindow saver(system, [&services](orvi::Surface& surface, std::int16_t divisor) {
     orvi::RunDrawing(surface, divisor, services);
@@ -60,23 +40,22 @@ int RunSaver() {
   return 0;
 }
 
-class DesktopStartup final : public orvi::StartupServices {
+// Other instances answer through their beacons.
+class BeaconInstances final : public orvi::RunningInstances {
  public:
   bool BringToFront(std::string_view title) override {
     return orvi::BringRunningInstanceToFront(title);
   }
   bool IsRunning(std::string_view title) override { return orvi::IsInstanceRunning(title); }
-  int RunConfigure() override {
-#if ORVI_HAVE_DIALOG
-    return orvi::RunConfigureMode();
-#else
-    return RunSaver();
-#endif
-  }
+};
+
+class DesktopModes final : public orvi::StartModes {
+ public:
+  int RunConfigure() override { return orvi::RunConfigureMode(); }
   int RunSaver() override { return ::RunSaver(); }
   int RunPreview(std::uint32_t window) override {
-    Program program;
-    orvi::EngineServices services = program.Services(program.file);
+    orvi::Program program;
+    orvi::EngineServices services = program.Services();
     return orvi::RunPreview(window, services);
   }
   int RunPasswordChange(std::uint32_t) override {
@@ -121,11 +100,12 @@ int main(int argc, char** argv) {
       break;
   }
 
-  DesktopStartup startup;
+  BeaconInstances instances;
+  DesktopModes modes;
   const bool needsWindows =
       command.kind == orvi::StartCommand::Kind::Hack ||
       (command.mode != orvi::Switch::None && command.mode != orvi::Switch::Password);
-  if (!needsWindows) return orvi::Dispatch(command.mode, command.handle, startup);
+  if (!needsWindows) return orvi::Dispatch(command.mode, command.handle, instances, modes);
 
   if (!DisplayReachable()) return 1;
   int qtArgc = 1;
@@ -134,10 +114,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral("2.00"));
 
   if (command.kind == orvi::StartCommand::Kind::Hack) {
-    Program program;
+    orvi::Program program;
     orvi::OverrideStore store(program.file, command.hack.overrides);
     orvi::EngineServices services = program.Services(store);
     return orvi::RunHack(command.hack, services);
   }
-  return orvi::Dispatch(command.mode, command.handle, startup);
+  return orvi::Dispatch(command.mode, command.handle, instances, modes);
 }

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "host/startup.h"
+#include "rules/dispatch.h"
 #include "toolkit/x11_desktop.h"
 
 namespace orvi {
@@ -149,7 +149,7 @@ void SaverWindow::OnMouseMove() {
   // While the password dialog is up, the input is the dialog's.
   if (unloaded_ || checking_) return;
   ++moveCount_;
-  if (moveCount_ > 3) RequestUnload();
+  if (moveCount_ > kMovesTolerated) RequestUnload();
 }
 
 void SaverWindow::RequestUnload() {
@@ -177,7 +177,7 @@ bool SaverWindow::QueryUnload() {
   while (ShowCursor(true) < 1) {
   }
   const std::int32_t answer = system_.VerifyScreenSavePwd(handle());
-  if ((answer & 0xFFFF) != 0) {
+  if (PasswordAccepted(answer)) {
     // Still checking while it yields, so that a key that arrives now does not ask
     // a second time.
     YieldOnce();

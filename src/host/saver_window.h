@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/surface.h"
-#include "host/saver_system.h"
 #include "host/single_instance.h"
 #include "host/surface_view.h"
+#include "rules/saver_rules.h"
 
 namespace orvi {
 
@@ -57,7 +57,7 @@ class SaverWindow : public SurfaceView {
   // The unload sequence without asking (the program is being ended).
   void Unload();
 
-  bool passwordCase() const { return platformId_ != kPlatformNt && passwordOn_; }
+  bool passwordCase() const { return IsPasswordCase(platformId_, passwordOn_); }
   std::int16_t moveCount() const { return moveCount_; }
   bool unloaded() const { return unloaded_; }
   bool engineStarted() const { return engineStarted_; }

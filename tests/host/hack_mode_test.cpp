@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The hack's settings for one run, and its refusals before anything is shown.
+// The hack's refusals before anything is shown.
 #include "host/hack_mode.h"
 
 #include <gtest/gtest.h>
@@ -7,36 +7,12 @@
 #include <cstdlib>
 
 #include "figures/figure_table.h"
+#include "rules/command_line.h"
 #include "settings/memory_store.h"
 #include "toolkit/qt_platform.h"
 
 namespace orvi {
 namespace {
-
-TEST(OverrideStore, OverridesWinAndAreNeverWrittenThrough) {
-  MemoryStore user;
-  user.Set(kAppName, kSectionName, "Speed", "2");
-  user.Set(kAppName, kSectionName, "Style", "9");  // invalid: the engine repairs it
-  OverrideStore store(user, {{SettingKey::Speed, "8"}, {SettingKey::Connected, "0"}});
-
-  EXPECT_EQ(store.Get("quilmor", "ORVI", "speed"), "8");
-  EXPECT_EQ(store.Get(kAppName, kSectionName, "Connected"), "0");
-  EXPECT_EQ(store.Get(kAppName, kSectionName, "Style"), "9");
-  // Another section or application is not this run's.
-  user.Set(kAppName, "Other", "Speed", "3");
-  EXPECT_EQ(store.Get(kAppName, "Other", "Speed"), "3");
-
-  // The engine's reading repairs only what the user stored.
-  SettingsAccess access(store);
-  ModuleState state{};
-  Mt64Random random;
-  LoadModuleState(access, state, random, {});
-  EXPECT_EQ(state.FigureDelay, DelayForSpeed(8));
-  EXPECT_FALSE(state.ConnectedLines);
-  EXPECT_EQ(user.Get(kAppName, kSectionName, "Style"), "2");
-  store.Set(kAppName, kSectionName, "Speed", "5");
-  EXPECT_EQ(user.Get(kAppName, kSectionName, "Speed"), "2") << "the user's choice was replaced";
-}
 
 class HackRefusalTest : public ::testing::Test {
  protected:

@@ -17,6 +17,7 @@
 #include <deque>
 
 #include "engine/engine.h"
+#include "fake_saver_system.h"
 #include "figures/figure_table.h"
 #include "settings/memory_store.h"
 #include "toolkit/qt_platform.h"
@@ -224,27 +225,6 @@ TEST_F(SaverFixture, CoversThePrimaryScreen) {
   EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("orvi Screen Saver"));
 }
-
-struct RegistryCase {
-  RegistryValue value;
-  bool on;
-};
-
-class PasswordFlagTest : public ::testing::TestWithParam<RegistryCase> {};
-
-TEST_P(PasswordFlagTest, ReadsOnlyTheInteger1AsOn) {
-  EXPECT_EQ(PasswordOnFrom(GetParam().value), GetParam().on);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, PasswordFlagTest,
-    ::testing::Values(RegistryCase{std::vector<std::uint8_t>{1, 0, 0, 0}, true},
-                      RegistryCase{std::vector<std::uint8_t>{0, 0, 0, 0}, false},
-                      RegistryCase{std::vector<std::uint8_t>{'1', 0}, false},  // reads as 49
-                      RegistryCase{std::vector<std::uint8_t>{1}, true},
-                      RegistryCase{std::vector<std::uint8_t>{1, 0, 0, 0, 0}, false},  // too long
-                      RegistryCase{std::vector<std::uint8_t>{}, false},
-                      RegistryCase{std::nullopt, false}));
 
 // The real engine on the window: it draws, and repaints only what a figure touched.
 class PaintRecorder : public SaverWindow {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/dialog_placement.h"
+#include "rules/dialog_placement.h"
 
 #include <algorithm>
 #include <cmath>

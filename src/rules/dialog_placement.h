@@ -3,6 +3,11 @@
 // pixels, and its place over the display control panel it belongs to.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
+#include "engine/types.h"
+
 namespace orvi {
 
 // The dialog is laid out in twips at this many per logical pixel, so that it keeps
@@ -31,5 +36,30 @@ struct TwipPoint {
 
 // Centred across the panel, just below its caption, and kept on the screen.
 TwipPoint DialogPositionOverPanel(const PanelPlacementInput& in);
+
+// The display control panel the dialog sits over, where the desktop has one.
+inline constexpr std::string_view kPanelTitle = "Display Properties";
+
+// The window the dialog is placed over and disables while it is open.
+class PanelWindows {
+ public:
+  struct Placement {
+    PixelRect normal;       // the normal position, in pixels
+    int captionHeight = 0;  // pixels
+  };
+  virtual ~PanelWindows() = default;
+  // The top-level window titled kPanelTitle, or 0.
+  virtual WindowHandle FindPanel() = 0;
+  virtual std::optional<Placement> PlacementOf(WindowHandle window) = 0;
+  virtual void Enable(WindowHandle window, bool enabled) = 0;
+};
+
+// A desktop without such a panel: the dialog keeps its own place.
+class NoPanelWindows final : public PanelWindows {
+ public:
+  WindowHandle FindPanel() override { return 0; }
+  std::optional<Placement> PlacementOf(WindowHandle) override { return std::nullopt; }
+  void Enable(WindowHandle, bool) override {}
+};
 
 }  // namespace orvi

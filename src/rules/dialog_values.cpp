@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/dialog_values.h"
+#include "rules/dialog_values.h"
 
 #include <algorithm>
 #include <cmath>

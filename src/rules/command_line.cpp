@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+#include "rules/command_line.h"
+
+#include "cli/arguments.h"
+
+namespace orvi {
+
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+std::string JoinArguments(const std::vector<std::string>& args) {
+  std::string out;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i) out += ' ';
+    out += args[i];
+  }
+  return out;
+}
+
+Switch SwitchOf(std::string_view arguments) {
+  if (arguments.empty()) arguments = "/c";
+  if (arguments.size() < 2 || arguments[0] != '/') return Switch::None;
+  switch (Upper(arguments[1])) {
+    case 'C':
+      return Switch::Configure;
+    case 'S':
+      return Switch::Run;
+    case 'P':
+      return Switch::Preview;
+    case 'A':
+      return Switch::Password;
+    default:
+      return Switch::None;
+  }
+}
+
+std::optional<std::uint32_t> HandleOf(std::string_view arguments) {
+  if (arguments.size() <= 3) return std::nullopt;
+  return ParseDigits<std::uint32_t>(TrimBlanks(arguments.substr(3)));
+}
+
+StartCommand ParseCommandLine(const std::vector<std::string>& args) {
+  StartCommand c;
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    c.kind = StartCommand::Kind::Help;
+    return c;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    c.kind = StartCommand::Kind::Version;
+    return c;
+  }
+  if (LooksLikeHack(args)) {
+    HackParse parse = ParseHackOptions(args);
+    c.kind = parse.error.empty() ? StartCommand::Kind::Hack : StartCommand::Kind::Error;
+    c.hack = std::move(parse.options);
+    c.error = std::move(parse.error);
+    return c;
+  }
+  const std::string text = JoinArguments(args);
+  c.kind = StartCommand::Kind::Switch;
+  c.mode = SwitchOf(text);
+  if (c.mode == Switch::Preview || c.mode == Switch::Password) {
+    const auto handle = HandleOf(text);
+    if (!handle) {
+      c.kind = StartCommand::Kind::Error;
+      const std::string rest = text.size() > 3 ? text.substr(3) : std::string();
+      c.error = std::string(c.mode == Switch::Preview ? "/p" : "/a") +
+                " needs a window handle as a decimal number of at most 32 bits, " +
+                (rest.empty() ? std::string("and none was given") : "not \"" + rest + "\"");
+      return c;
+    }
+    c.handle = *handle;
+  }
+  return c;
+}
+
+std::string_view UsageText() {
+  return "usage: orvi [/c | /s | /p HANDLE | /a HANDLE]\n"
+         "       orvi -root | -window-id ID [options]\n"
+         "       orvi --help | --version\n"
+         "\n"
+         "  /c, no arguments  the settings dialog\n"
+         "  /s                the screen saver, full screen until a key, a click or the mouse\n"
+         "  /p HANDLE         a preview inside the X11 window HANDLE (decimal)\n"
+         "  /a HANDLE         the screen-saver password (kept by the system's screen locker)\n"
+         "\n"
+         "As an XScreenSaver hack:\n"
+         "  -root             draw into $XSCREENSAVER_WINDOW, or the root window\n"
+         "  -window-id ID     draw into window ID (0x... or decimal)\n"
+         "  --speed 1..9  --style 1..5  --clear 0|10..320\n"
+         "  --connected | --no-connected  --black | --no-black\n"
+         "                    settings for this run, instead of the saved ones\n";
+}
+
+}  // namespace orvi

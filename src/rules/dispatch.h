@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// What a start does once its switch is known: the single-instance rules and the
+// choice of mode. The host answers whether a dialog or a saver is open and runs
+// the modes; how it finds another instance is its own affair.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "rules/command_line.h"
+
+namespace orvi {
+
+inline constexpr std::string_view kDialogSearchTitle = "orvi Configure";
+inline constexpr std::string_view kSaverTitle = "orvi Screen Saver";
+
+// The program's other instances, found by their window titles without regard to case.
+class RunningInstances {
+ public:
+  virtual ~RunningInstances() = default;
+  // Brings the instance with this title to the front; true when there was one.
+  virtual bool BringToFront(std::string_view title) = 0;
+  // True when an instance with this title runs; it is not disturbed.
+  virtual bool IsRunning(std::string_view title) = 0;
+};
+
+// The modes a start can open; each gives the exit status.
+class StartModes {
+ public:
+  virtual ~StartModes() = default;
+  virtual int RunConfigure() = 0;
+  virtual int RunSaver() = 0;
+  virtual int RunPreview(std::uint32_t window) = 0;
+  virtual int RunPasswordChange(std::uint32_t window) = 0;
+};
+
+// The exit status.
+int Dispatch(Switch mode, std::uint32_t handle, RunningInstances& instances, StartModes& modes);
+
+}  // namespace orvi
