@@ -50,8 +50,8 @@ SaverWindow::SaverWindow(SaverSystem& system, EngineRun run)
 
 SaverWindow::~SaverWindow() {
   // A window torn down without its unload still gives the flags and cursor back.
-  if (loaded_ && !unloaded_) {
-    unloaded_ = true;
+  if (HoldsTheSystem(state_)) {
+    Transition(SaverEvent::Unload);
     system_.SetScreenSaveActive(true);
     if (passwordCase()) system_.SetScreenSaverRunning(false);
     while (ShowCursor(true) < 1) {
@@ -66,6 +66,7 @@ void SaverWindow::Load() {
   platformId_ = system_.PlatformId();
   passwordOn_ = false;
   passwordOn_ = PasswordOnFrom(system_.ReadUsePassword());
+  Transition(SaverEvent::Load);
   if (passwordCase()) system_.SetScreenSaverRunning(true);
   moveCount_ = 0;
 
@@ -77,7 +78,6 @@ void SaverWindow::Load() {
     if (screen != primary)
       covers_.push_back(std::make_unique<CoverWindow>(*this, screen->geometry()));
   }
-  loaded_ = true;
 
   HideCursor();
   YieldOnce();
@@ -112,7 +112,7 @@ void SaverWindow::GrabInput() {
   // The keyboard and the pointer must come here even without a window manager to
   // give focus, and even over the cover windows. A grab fails until the server has
   // mapped the window, or while another client holds one: try again for a while.
-  if (unloaded_ || !HasX11Display()) return;
+  if (IsUnloaded(state_) || !HasX11Display()) return;
   QWindow* w = windowHandle();
   const bool grabbed =
       w && isVisible() && w->setKeyboardGrabEnabled(true) && w->setMouseGrabEnabled(true);
@@ -134,12 +134,15 @@ void SaverWindow::ShowCursorAgain() {
 }
 
 void SaverWindow::Activate() {
-  if (!loaded_ || engineStarted_ || unloaded_) return;
-  engineStarted_ = true;
-  engineRunning_ = true;
+  const SaverState before = state_;
+  Transition(SaverEvent::EngineStarted);
+  if (state_ == before) return;
   run_(surface(), 1);
-  engineRunning_ = false;
-  if (unloaded_) Finish();
+  // The engine returns once the window is gone; should it stop while the window
+  // still stands, the saver ends as if closed, giving back the flags and cursor.
+  if (!IsUnloaded(state_)) Unload();
+  Transition(SaverEvent::EngineReturned);
+  if (state_ == SaverState::Finished) Finish();
 }
 
 void SaverWindow::OnKey() { RequestUnload(); }
@@ -147,18 +150,18 @@ void SaverWindow::OnButton() { RequestUnload(); }
 
 void SaverWindow::OnMouseMove() {
   // While the password dialog is up, the input is the dialog's.
-  if (unloaded_ || checking_) return;
+  if (!TakesInput(state_)) return;
   ++moveCount_;
   if (moveCount_ > kMovesTolerated) RequestUnload();
 }
 
 void SaverWindow::RequestUnload() {
-  if (!loaded_ || unloaded_ || checking_) return;
+  if (!TakesInput(state_)) return;
   close();
 }
 
 void SaverWindow::closeEvent(QCloseEvent* event) {
-  if (unloaded_) {
+  if (IsUnloaded(state_)) {
     event->accept();
     return;
   }
@@ -172,8 +175,8 @@ void SaverWindow::closeEvent(QCloseEvent* event) {
 
 bool SaverWindow::QueryUnload() {
   if (!passwordCase()) return true;
-  if (checking_) return false;
-  checking_ = true;
+  if (IsChecking(state_)) return false;
+  Transition(SaverEvent::CheckStarted);
   while (ShowCursor(true) < 1) {
   }
   const std::int32_t answer = system_.VerifyScreenSavePwd(handle());
@@ -181,19 +184,22 @@ bool SaverWindow::QueryUnload() {
     // Still checking while it yields, so that a key that arrives now does not ask
     // a second time.
     YieldOnce();
-    checking_ = false;
+    Transition(SaverEvent::CheckEnded);
     return true;
   }
-  checking_ = false;
+  Transition(SaverEvent::CheckEnded);
+  // Ended from outside while the dialog was up: the cursor is already given back.
+  if (IsUnloaded(state_)) return true;
   HideCursor();
   moveCount_ = 0;
   return false;
 }
 
 void SaverWindow::Unload() {
-  if (unloaded_) return;
-  unloaded_ = true;
-  if (loaded_) {
+  if (IsUnloaded(state_)) return;
+  const bool held = HoldsTheSystem(state_);
+  Transition(SaverEvent::Unload);
+  if (held) {
     system_.SetScreenSaveActive(true);
     if (passwordCase()) system_.SetScreenSaverRunning(false);
     ShowCursorAgain();
@@ -206,12 +212,10 @@ void SaverWindow::Unload() {
   hide();
   covers_.clear();
   beacon_.reset();
-  if (!engineRunning_) Finish();
+  if (state_ == SaverState::Finished) Finish();
 }
 
 void SaverWindow::Finish() {
-  if (finished_) return;
-  finished_ = true;
   if (onFinished_) onFinished_();
 }
 

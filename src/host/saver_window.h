@@ -59,10 +59,9 @@ class SaverWindow : public SurfaceView {
 
   bool passwordCase() const { return IsPasswordCase(platformId_, passwordOn_); }
   std::int16_t moveCount() const { return moveCount_; }
-  bool unloaded() const { return unloaded_; }
-  bool engineStarted() const { return engineStarted_; }
-  bool finished() const { return finished_; }
-  int coverCount() const { return static_cast<int>(covers_.size()); }
+  SaverState state() const { return state_; }
+  bool unloaded() const { return IsUnloaded(state_); }
+  bool finished() const { return state_ == SaverState::Finished; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -78,6 +77,7 @@ class SaverWindow : public SurfaceView {
   void ShowCursorAgain();
   void CopyDesktop();
   void GrabInput();
+  void Transition(SaverEvent event) { state_ = NextSaverState(state_, event); }
   void Finish();
 
   SaverSystem& system_;
@@ -90,12 +90,7 @@ class SaverWindow : public SurfaceView {
   bool passwordOn_ = false;
   std::int16_t moveCount_ = 0;
 
-  bool loaded_ = false;
-  bool engineStarted_ = false;
-  bool engineRunning_ = false;
-  bool checking_ = false;
-  bool unloaded_ = false;
-  bool finished_ = false;
+  SaverState state_ = SaverState::Created;
   int grabTries_ = 0;
 };
 

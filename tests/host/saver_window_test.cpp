@@ -209,6 +209,21 @@ TEST_F(SaverFixture, EndedFromOutsideRestoresFlagsAndCursor) {
   EXPECT_GE(CursorDisplayCount(), 1);
 }
 
+TEST_F(SaverFixture, EndedFromOutsideDuringThePasswordDialogKeepsTheCursorShown) {
+  system_.platformId = 1;
+  system_.usePassword = std::vector<std::uint8_t>{1, 0, 0, 0};
+  system_.passwordAnswers = {0};  // the dialog is cancelled as the saver is ended
+  SaverWindow* window = nullptr;
+  system_.duringVerify = [&] { window->Unload(); };
+  SaverWindow w(system_, ScriptedEngine());
+  window = &w;
+  steps_ = {[&] { Send(w, Input::Key); }};
+  Run(w);
+  EXPECT_EQ(system_.verifyCalls, 1);
+  EXPECT_GE(CursorDisplayCount(), 1) << "the refusal hid the cursor after the unload gave it back";
+  EXPECT_EQ(system_.flagCalls, (std::vector<char>{'a', 'R', 'A', 'r'}));
+}
+
 TEST_F(SaverFixture, CoversThePrimaryScreen) {
   system_.platformId = kPlatformNt;
   SaverWindow w(system_, ScriptedEngine());
