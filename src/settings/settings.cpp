@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace orvi {
 
@@ -106,6 +107,16 @@ std::string SettingsAccess::ReadSetting(SettingKey key) {
 void SettingsAccess::WriteSetting(SettingKey key, std::string_view text, std::string_view section) {
   store_.Set(kAppName, section, KeyName(key), text);
   if (observer_) observer_(KeyName(key), text);
+}
+
+void SettingsAccess::WriteSettings(std::span<const Write> writes, std::string_view section) {
+  std::vector<StoreWrite> change;
+  change.reserve(writes.size());
+  for (const Write& w : writes) change.push_back({KeyName(w.key), w.text});
+  store_.SetAll(kAppName, section, change);
+  if (observer_) {
+    for (const Write& w : writes) observer_(KeyName(w.key), w.text);
+  }
 }
 
 }  // namespace orvi

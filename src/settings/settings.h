@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,12 @@ class SettingsAccess {
   // default in the store first. A missing key is not written.
   std::string ReadSetting(SettingKey key);
   void WriteSetting(SettingKey key, std::string_view text, std::string_view section = kSectionName);
+  // Several keys in this order, as one change of the store.
+  struct Write {
+    SettingKey key;
+    std::string text;
+  };
+  void WriteSettings(std::span<const Write> writes, std::string_view section = kSectionName);
 
  private:
   SettingsStore& store_;

@@ -2,15 +2,18 @@
 #include "toolkit/settings_file.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 namespace orvi {
@@ -18,65 +21,83 @@ namespace orvi {
 namespace {
 
 constexpr const char* kFileName = "settings.ini";
+constexpr const char* kLockSuffix = ".lock";
+// A new file's sibling: the name, this infix and mkstemp's six characters.
+constexpr std::string_view kTempInfix = ".tmp-";
+constexpr std::size_t kTempRandomChars = 6;
+// Far beyond five keys and a person's comments; a larger file is not ours to rewrite.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+// Files moved aside as corrupt: the first ones are kept, the last slot takes the newest.
+constexpr int kMaxBackups = 5;
 
-std::string Trim(const std::string& s) {
+// One line of the file: its bytes and what ended it ("\n", "\r\n", or nothing for a
+// last line without an end), so that a line nobody changes is written back as it was.
+struct Line {
+  std::string text;
+  std::string end;
+};
+
+enum class State { Missing, Text, Corrupt, Unreadable };
+
+struct Identity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{}, ctime{};
+  bool operator==(const Identity& o) const {
+    return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+           mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
+           ctime.tv_nsec == o.ctime.tv_nsec;
+  }
+};
+
+Identity IdentityOf(const struct stat& st) {
+  return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+std::string_view Trim(std::string_view s) {
   const auto b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return {};
+  if (b == std::string_view::npos) return {};
   const auto e = s.find_last_not_of(" \t\r");
   return s.substr(b, e - b + 1);
 }
 
-bool IsValidUtf8(const std::string& s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const int extra = c < 0x80             ? 0
-                      : (c & 0xE0) == 0xC0 ? 1
-                      : (c & 0xF0) == 0xE0 ? 2
-                      : (c & 0xF8) == 0xF0 ? 3
-                                           : -1;
-    if (extra < 0) return false;
-    for (int k = 1; k <= extra; ++k) {
-      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+std::vector<Line> SplitLines(std::string_view bytes) {
+  std::vector<Line> lines;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const auto nl = bytes.find('\n', pos);
+    if (nl == std::string_view::npos) {
+      lines.push_back({std::string(bytes.substr(pos)), {}});
+      break;
     }
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return true;
-}
-
-// The file as lines; nullopt when it cannot be read or is not a text file.
-std::optional<std::vector<std::string>> LoadLines(const std::string& path, bool* corrupt) {
-  *corrupt = false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  const std::string text = buf.str();
-  if (text.find('\0') != std::string::npos || !IsValidUtf8(text)) {
-    *corrupt = true;
-    return std::nullopt;
-  }
-  std::vector<std::string> lines;
-  std::istringstream split(text);
-  for (std::string line; std::getline(split, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+    std::string_view text = bytes.substr(pos, nl - pos);
+    const bool crlf = !text.empty() && text.back() == '\r';
+    if (crlf) text.remove_suffix(1);
+    lines.push_back({std::string(text), crlf ? "\r\n" : "\n"});
+    pos = nl + 1;
   }
   return lines;
 }
 
-bool SectionHeader(const std::string& line, std::string* name) {
-  const std::string t = Trim(line);
+std::string JoinLines(const std::vector<Line>& lines) {
+  std::string out;
+  for (const Line& l : lines) out.append(l.text).append(l.end);
+  return out;
+}
+
+bool SectionHeader(std::string_view line, std::string_view* name) {
+  const std::string_view t = Trim(line);
   if (t.size() < 2 || t.front() != '[' || t.back() != ']') return false;
   *name = Trim(t.substr(1, t.size() - 2));
   return true;
 }
 
-bool KeyLine(const std::string& line, std::string* key, std::string* value) {
-  const std::string t = Trim(line);
+bool KeyLine(std::string_view line, std::string_view* key, std::string_view* value) {
+  const std::string_view t = Trim(line);
   if (t.empty() || t[0] == ';' || t[0] == '#' || t[0] == '[') return false;
   const auto eq = t.find('=');
-  if (eq == std::string::npos) return false;
+  if (eq == std::string_view::npos) return false;
   *key = Trim(t.substr(0, eq));
   *value = Trim(t.substr(eq + 1));
   return !key->empty();
@@ -88,19 +109,18 @@ struct Position {
   long keyLine = -1;
 };
 
-Position Find(const std::vector<std::string>& lines, std::string_view section,
-              std::string_view key) {
+Position Find(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
   Position pos;
   bool inSection = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string name, k, v;
-    if (SectionHeader(lines[i], &name)) {
+    std::string_view name, k, v;
+    if (SectionHeader(lines[i].text, &name)) {
       inSection = NamesEqual(name, section);
       if (inSection && pos.sectionEnd < 0) pos.sectionEnd = static_cast<long>(i) + 1;
       continue;
     }
     if (!inSection) continue;
-    if (KeyLine(lines[i], &k, &v)) {
+    if (KeyLine(lines[i].text, &k, &v)) {
       pos.sectionEnd = static_cast<long>(i) + 1;
       if (NamesEqual(k, key)) pos.keyLine = static_cast<long>(i);
     }
@@ -108,7 +128,93 @@ Position Find(const std::vector<std::string>& lines, std::string_view section,
   return pos;
 }
 
-bool WriteAll(int fd, const std::string& data) {
+// A name that reads back as itself once written: no line break, no NUL, nothing the
+// reader trims, and for a key nothing that would make its line read otherwise.
+bool IsStorableName(std::string_view name, bool isKey) {
+  if (name.empty() || Trim(name).size() != name.size()) return false;
+  if (name.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos) return false;
+  if (isKey) {
+    if (name.find('=') != std::string_view::npos) return false;
+    if (name[0] == ';' || name[0] == '#' || name[0] == '[') return false;
+  } else if (name.find(']') != std::string_view::npos) {
+    return false;
+  }
+  return true;
+}
+
+std::string LineEnd(const std::vector<Line>& lines) {
+  for (const Line& l : lines) {
+    if (!l.end.empty()) return l.end;
+  }
+  return "\n";
+}
+
+void Apply(std::vector<Line>& lines, std::string_view section, const StoreWrite& w) {
+  std::string value(w.text);
+  for (char& c : value) {
+    if (c == '\n' || c == '\r' || c == '\0') c = ' ';  // one value, one line of text
+  }
+  std::string line = std::string(w.key) + "=" + value;
+  const std::string end = LineEnd(lines);
+  const Position pos = Find(lines, section, w.key);
+  if (pos.keyLine >= 0) {
+    lines[static_cast<std::size_t>(pos.keyLine)].text = std::move(line);
+    return;
+  }
+  if (pos.sectionEnd >= 0) {
+    const auto at = static_cast<std::size_t>(pos.sectionEnd);
+    if (lines[at - 1].end.empty()) lines[at - 1].end = end;
+    lines.insert(lines.begin() + static_cast<long>(at), Line{std::move(line), end});
+    return;
+  }
+  if (!lines.empty()) {
+    if (lines.back().end.empty()) lines.back().end = end;
+    if (!Trim(lines.back().text).empty()) lines.push_back({{}, end});
+  }
+  lines.push_back({"[" + std::string(section) + "]", end});
+  lines.push_back({std::move(line), end});
+}
+
+struct Loaded {
+  State state = State::Missing;
+  std::string bytes;
+  struct stat st {};
+};
+
+// Reads the file once, in one buffer, up to the size limit. Anything but a regular
+// file that reads to its end is unreadable; only a file that is not there is missing.
+Loaded Load(const std::string& path) {
+  Loaded f;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    f.state = errno == ENOENT ? State::Missing : State::Unreadable;
+    return f;
+  }
+  f.state = State::Unreadable;
+  if (::fstat(fd, &f.st) == 0 && S_ISREG(f.st.st_mode) &&
+      static_cast<std::size_t>(f.st.st_size) <= kMaxFileBytes) {
+    f.bytes.resize(kMaxFileBytes + 1);
+    std::size_t got = 0;
+    for (;;) {
+      const ssize_t n = ::read(fd, f.bytes.data() + got, f.bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      got += static_cast<std::size_t>(n);
+      if (n == 0 || got > kMaxFileBytes) {
+        if (got <= kMaxFileBytes) f.state = State::Text;
+        break;
+      }
+    }
+    f.bytes.resize(f.state == State::Text ? got : 0);
+    f.bytes.shrink_to_fit();
+  }
+  ::close(fd);
+  // Any byte may stand in a comment or a value; a NUL means this is not text at all.
+  if (f.state == State::Text && f.bytes.find('\0') != std::string::npos) f.state = State::Corrupt;
+  return f;
+}
+
+bool WriteAll(int fd, std::string_view data) {
   std::size_t done = 0;
   while (done < data.size()) {
     const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -123,32 +229,119 @@ bool WriteAll(int fd, const std::string& data) {
 
 bool MakeDirs(const std::string& dir) {
   std::string partial;
-  std::istringstream parts(dir);
-  if (!dir.empty() && dir[0] == '/') partial = "/";
-  for (std::string part; std::getline(parts, part, '/');) {
-    if (part.empty()) continue;
-    partial += part;
+  std::size_t pos = 0;
+  while (pos < dir.size()) {
+    const auto slash = dir.find('/', pos);
+    const std::size_t end = slash == std::string::npos ? dir.size() : slash;
+    partial = dir.substr(0, end);
+    pos = end + 1;
+    if (partial.empty()) continue;
     if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    partial += '/';
+  }
+  struct stat st {};
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Every writer of the file takes this lock (flock on a file beside it) around its
+// read, change and replace, so that no write is lost to another's. The wait is
+// bounded: a writer that cannot get the lock drops its write.
+class WriteLock {
+ public:
+  WriteLock(const std::string& path, std::chrono::milliseconds timeout) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (fd_ < 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        held_ = true;
+        return;
+      }
+      if ((errno != EWOULDBLOCK && errno != EINTR) ||
+          std::chrono::steady_clock::now() >= deadline) {
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  ~WriteLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+bool IsOwnTemporary(std::string_view entry, std::string_view fileName) {
+  if (entry.size() != fileName.size() + kTempInfix.size() + kTempRandomChars) return false;
+  if (entry.substr(0, fileName.size()) != fileName) return false;
+  if (entry.substr(fileName.size(), kTempInfix.size()) != kTempInfix) return false;
+  for (const char c : entry.substr(fileName.size() + kTempInfix.size())) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum) return false;
   }
   return true;
 }
 
-// Writes a sibling, flushes it to disk and renames it over the file, so that a
-// reader sees the old file or the new one, never a torn one.
-bool ReplaceAtomically(const std::string& path, const std::string& text) {
-  const std::string dir = path.substr(0, path.find_last_of('/'));
-  if (!MakeDirs(dir)) return false;
-  std::string tmp = path + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
+// Siblings that writers killed mid-save left. Called with the lock held, when no
+// writer of this program has one open.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& fileName) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int dfd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsOwnTemporary(entry->d_name, fileName)) continue;
+    struct stat st {};
+    if (::fstatat(dfd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == ::geteuid()) {
+      ::unlinkat(dfd, entry->d_name, 0);
+    }
+  }
+  ::closedir(dir);
+}
+
+// Keeps a corrupt file for the user to look at: the first free of settings.ini.corrupt,
+// .corrupt.2, ...; with all taken, the newest replaces the last.
+bool MoveAside(const std::string& path) {
+  std::string backup;
+  for (int n = 1; n <= kMaxBackups; ++n) {
+    backup = path + ".corrupt" + (n == 1 ? std::string() : "." + std::to_string(n));
+    struct stat st {};
+    if (::lstat(backup.c_str(), &st) != 0 && errno == ENOENT) break;
+  }
+  return ::rename(path.c_str(), backup.c_str()) == 0;
+}
+
+// Writes a sibling in the file's own folder, flushes it and renames it over the
+// file, so that a reader sees the old file or the new one, never a torn one. The new
+// file keeps the old one's mode and, where allowed, its owner.
+bool ReplaceAtomically(const std::string& path, std::string_view text, const struct stat* old) {
+  std::string tmp = path + std::string(kTempInfix) + std::string(kTempRandomChars, 'X');
+  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-  ::fchmod(fd, 0600);
+  bool ok = ::fchmod(fd, old ? (old->st_mode & 07777) : 0600) == 0;
+  if (ok && old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
+    [[maybe_unused]] const int kept = ::fchown(fd, old->st_uid, old->st_gid);
+  }
+  ok = ok && WriteAll(fd, text) && ::fsync(fd) == 0;
   if (::close(fd) != 0 || !ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  const int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
@@ -156,79 +349,185 @@ bool ReplaceAtomically(const std::string& path, const std::string& text) {
   return true;
 }
 
+// The file a write replaces: the settings file itself, or for a symbolic link the
+// regular file of the user's that it leads to. Empty when it is anything else.
+std::string WriteTarget(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? path : std::string();
+  if (S_ISREG(st.st_mode)) return path;
+  if (!S_ISLNK(st.st_mode)) return {};
+  char resolved[PATH_MAX];
+  if (!::realpath(path.c_str(), resolved)) return {};
+  if (::lstat(resolved, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return {};
+  return resolved;
+}
+
+// The user made the file read-only (a mode without write bits means that even for
+// root), or the user cannot write it.
+bool MayReplace(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+void SayNotKeptOnce() {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  std::fprintf(stderr,
+               "%s: settings are not kept: neither XDG_CONFIG_HOME nor HOME is set, and the "
+               "user has no home folder\n",
+               program_invocation_short_name);
+}
+
 }  // namespace
+
+struct SettingsFile::Snapshot {
+  State state = State::Missing;
+  bool known = false;  // identity is that of a file read
+  Identity id;
+  std::vector<Line> lines;
+};
 
 SettingsFile::SettingsFile(std::string baseDir)
     : base_(baseDir.empty() ? UserConfigDir() : std::move(baseDir)) {}
 
+std::string SettingsFile::ConfigDirFrom(const char* xdgConfigHome, const char* home,
+                                        const char* passwordHome) {
+  // Relative values are ignored, as XDG says; a relative home would mean the
+  // working folder, which is nobody's settings folder.
+  if (xdgConfigHome && xdgConfigHome[0] == '/') return xdgConfigHome;
+  if (home && home[0] == '/') return std::string(home) + "/.config";
+  if (passwordHome && passwordHome[0] == '/') return std::string(passwordHome) + "/.config";
+  return {};
+}
+
 std::string SettingsFile::UserConfigDir() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') return xdg;  // relative values are ignored, as XDG says
   const char* home = std::getenv("HOME");
-  if (!home || !home[0]) {
+  const char* passwordHome = nullptr;
+  if (!home || home[0] != '/') {
     const passwd* pw = ::getpwuid(::getuid());
-    home = pw ? pw->pw_dir : nullptr;
+    passwordHome = pw ? pw->pw_dir : nullptr;
   }
-  // With no home at all the store lives in the working folder rather than nowhere.
-  if (!home) return ".config";
-  return std::string(home) + "/.config";
+  return ConfigDirFrom(std::getenv("XDG_CONFIG_HOME"), home, passwordHome);
 }
 
 std::string SettingsFile::PathFor(std::string_view app) const {
+  if (base_.empty()) return {};
   // Application names match without regard to case, so an existing folder of
-  // another spelling is the application's folder.
-  std::string folder(app);
-  if (DIR* dir = ::opendir(base_.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      if (NamesEqual(entry->d_name, app)) {
-        folder = entry->d_name;
-        break;
+  // another spelling is the application's folder. Only a folder counts, the exact
+  // spelling first, then the first in byte order, so the choice never depends on
+  // the order in which the system lists names.
+  auto isFolder = [](const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  };
+  const std::string exact = base_ + "/" + std::string(app);
+  std::string folder;
+  if (!isFolder(exact)) {
+    if (DIR* dir = ::opendir(base_.c_str())) {
+      while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (NamesEqual(name, app) && (folder.empty() || name < folder) &&
+            isFolder(base_ + "/" + name)) {
+          folder = name;
+        }
       }
+      ::closedir(dir);
     }
-    ::closedir(dir);
   }
-  return base_ + "/" + folder + "/" + kFileName;
+  return (folder.empty() ? exact : base_ + "/" + folder) + "/" + kFileName;
+}
+
+const SettingsFile::Snapshot& SettingsFile::Current(const std::string& path) {
+  auto& cached = cache_[path];
+  struct stat st {};
+  if (cached && cached->known && ::stat(path.c_str(), &st) == 0 && IdentityOf(st) == cached->id) {
+    return *cached;
+  }
+  Loaded f = Load(path);
+  auto fresh = std::make_shared<Snapshot>();
+  fresh->state = f.state;
+  if (f.state == State::Text || f.state == State::Corrupt) {
+    fresh->known = true;
+    fresh->id = IdentityOf(f.st);
+  }
+  if (f.state == State::Text) fresh->lines = SplitLines(f.bytes);
+  cached = std::move(fresh);
+  return *cached;
 }
 
 std::optional<std::string> SettingsFile::Get(std::string_view app, std::string_view section,
                                              std::string_view key) {
-  bool corrupt = false;
-  const auto lines = LoadLines(PathFor(app), &corrupt);
-  if (!lines) return std::nullopt;
-  const Position pos = Find(*lines, section, key);
+  const std::string path = PathFor(app);
+  if (path.empty()) {
+    SayNotKeptOnce();
+    return std::nullopt;
+  }
+  const Snapshot& file = Current(path);
+  if (file.state != State::Text) return std::nullopt;
+  const Position pos = Find(file.lines, section, key);
   if (pos.keyLine < 0) return std::nullopt;
-  std::string k, v;
-  KeyLine((*lines)[static_cast<std::size_t>(pos.keyLine)], &k, &v);
-  return v;
+  std::string_view k, v;
+  KeyLine(file.lines[static_cast<std::size_t>(pos.keyLine)].text, &k, &v);
+  return std::string(v);
 }
 
 void SettingsFile::Set(std::string_view app, std::string_view section, std::string_view key,
                        std::string_view text) {
+  const StoreWrite write{key, text};
+  SetAll(app, section, std::span<const StoreWrite>(&write, 1));
+}
+
+void SettingsFile::SetAll(std::string_view app, std::string_view section,
+                          std::span<const StoreWrite> writes) {
+  // Every failure below drops the whole change and leaves the file as it was.
+  if (!IsStorableName(section, false)) return;
+  for (const StoreWrite& w : writes) {
+    if (!IsStorableName(w.key, true)) return;
+  }
   const std::string path = PathFor(app);
-  bool corrupt = false;
-  std::vector<std::string> lines = LoadLines(path, &corrupt).value_or(std::vector<std::string>{});
-  if (corrupt) {
-    // Keep what was there for the user to look at rather than overwrite it.
-    ::rename(path.c_str(), (path + ".corrupt").c_str());
+  if (path.empty()) {
+    SayNotKeptOnce();
+    return;
   }
-  std::string value(text);
-  for (char& c : value) {
-    if (c == '\n' || c == '\r') c = ' ';  // one value, one line
+  const std::string folder = FolderOf(path);
+  if (!MakeDirs(folder)) return;
+  const WriteLock lock(path + kLockSuffix, lockTimeout_);
+  if (!lock.held()) return;
+
+  const std::string target = WriteTarget(path);
+  if (target.empty()) return;
+  // Read afresh under the lock: another process may have written since.
+  Loaded old = Load(target);
+  std::vector<Line> lines;
+  switch (old.state) {
+    case State::Unreadable:
+      return;
+    case State::Missing:
+      break;
+    case State::Text:
+      if (!MayReplace(target, old.st)) return;
+      lines = SplitLines(old.bytes);
+      break;
+    case State::Corrupt:
+      if (!MayReplace(target, old.st) || !MoveAside(target)) return;
+      break;
   }
-  const std::string line = std::string(key) + "=" + value;
-  const Position pos = Find(lines, section, key);
-  if (pos.keyLine >= 0) {
-    lines[static_cast<std::size_t>(pos.keyLine)] = line;
-  } else if (pos.sectionEnd >= 0) {
-    lines.insert(lines.begin() + pos.sectionEnd, line);
-  } else {
-    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
-    lines.push_back("[" + std::string(section) + "]");
-    lines.push_back(line);
+  for (const StoreWrite& w : writes) Apply(lines, section, w);
+  const std::string out = JoinLines(lines);
+  const bool existed = old.state != State::Missing;
+  if (!ReplaceAtomically(target, out, existed ? &old.st : nullptr)) return;
+  RemoveStaleTemporaries(FolderOf(target), NameOf(target));
+
+  // What was just written is what the next read would find.
+  struct stat st {};
+  auto mine = std::make_shared<Snapshot>();
+  if (::stat(path.c_str(), &st) == 0) {
+    mine->state = State::Text;
+    mine->known = true;
+    mine->id = IdentityOf(st);
+    mine->lines = std::move(lines);
   }
-  std::string out;
-  for (const auto& l : lines) out += l + "\n";
-  ReplaceAtomically(path, out);  // a failed write is dropped; the drawing goes on
+  cache_[path] = std::move(mine);
 }
 
 }  // namespace orvi

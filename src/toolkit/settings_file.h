@@ -2,11 +2,14 @@
 // The per-user settings store: one plain text file per application under the XDG
 // config directory ($XDG_CONFIG_HOME/<app>/settings.ini, ~/.config/<app>/ when the
 // variable is unset), in INI form. Names match without regard to case. A write
-// replaces the file atomically and keeps every other section and key; a file that
-// cannot be read counts as empty and a write that fails is dropped, so the drawing
-// never stops on it.
+// replaces the file atomically, under a lock shared by every writer, and keeps every
+// other line byte for byte. A file that cannot be read counts as empty and is never
+// replaced; a write that fails is dropped, so the drawing never stops on it.
 #pragma once
 
+#include <chrono>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "settings/store.h"
@@ -15,21 +18,37 @@ namespace orvi {
 
 class SettingsFile final : public SettingsStore {
  public:
-  // Keeps files under this folder; empty means the user's XDG config folder.
+  // Keeps files under this folder; empty means the user's XDG config folder, and
+  // with no such folder nothing is kept.
   explicit SettingsFile(std::string baseDir = {});
 
   std::optional<std::string> Get(std::string_view app, std::string_view section,
                                  std::string_view key) override;
   void Set(std::string_view app, std::string_view section, std::string_view key,
            std::string_view text) override;
+  void SetAll(std::string_view app, std::string_view section,
+              std::span<const StoreWrite> writes) override;
 
-  // Where the file of an application lives.
+  // Where the file of an application lives; empty when settings are not kept.
   std::string PathFor(std::string_view app) const;
-  // The default base: $XDG_CONFIG_HOME, or ~/.config.
+  // The default base: $XDG_CONFIG_HOME, else the home folder's .config, the home
+  // from the environment or else from the password database; empty with neither.
   static std::string UserConfigDir();
+  static std::string ConfigDirFrom(const char* xdgConfigHome, const char* home,
+                                   const char* passwordHome);
+
+  // How long a write waits for another writer before it is dropped.
+  void SetLockTimeout(std::chrono::milliseconds timeout) { lockTimeout_ = timeout; }
+
+  // What a read found, kept until the file changes on disk.
+  struct Snapshot;
 
  private:
+  const Snapshot& Current(const std::string& path);
+
   std::string base_;
+  std::chrono::milliseconds lockTimeout_{3000};
+  std::map<std::string, std::shared_ptr<const Snapshot>> cache_;
 };
 
 }  // namespace orvi

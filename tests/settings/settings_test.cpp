@@ -156,5 +156,51 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"5", "0", "1", "320", "4.6", {1057, 3, true, true, 320, false}, 1},
                       StateCase{"5", "0", "1", "10", "5", {1057, 3, true, true, 10, false}, 1}));
 
+// A store that remembers each change it was asked for, as the file would see it.
+class ChangeLog final : public SettingsStore {
+ public:
+  std::optional<std::string> Get(std::string_view, std::string_view, std::string_view) override {
+    return std::nullopt;
+  }
+  void Set(std::string_view, std::string_view section, std::string_view key,
+           std::string_view text) override {
+    changes.push_back(std::string(section) + ":" + std::string(key) + "=" + std::string(text));
+  }
+  void SetAll(std::string_view, std::string_view section,
+              std::span<const StoreWrite> writes) override {
+    std::string change = std::string(section) + ":";
+    for (const StoreWrite& w : writes)
+      change += std::string(w.key) + "=" + std::string(w.text) + ";";
+    changes.push_back(change);
+  }
+  std::vector<std::string> changes;
+};
+
+TEST(WriteSettings, LandsAllKeysAsOneChangeInTheirOrder) {
+  ChangeLog store;
+  std::vector<std::string> observed;
+  SettingsAccess access(store, [&](std::string_view k, std::string_view t) {
+    observed.push_back(std::string(k) + "=" + std::string(t));
+  });
+  const SettingsAccess::Write writes[] = {{SettingKey::Speed, "9"},
+                                          {SettingKey::Connected, "0"},
+                                          {SettingKey::ClearFreq, "000"},
+                                          {SettingKey::Background, "1"},
+                                          {SettingKey::Style, "4"}};
+  access.WriteSettings(writes, kDialogSectionName);
+  EXPECT_EQ(store.changes, std::vector<std::string>{
+                               "orvi:Speed=9;Connected=0;ClearFreq=000;Background=1;Style=4;"});
+  EXPECT_EQ(observed, (std::vector<std::string>{"Speed=9", "Connected=0", "ClearFreq=000",
+                                                "Background=1", "Style=4"}));
+}
+
+TEST(WriteSettings, AStoreWithoutChangesGetsTheWritesOneByOneInOrder) {
+  MemoryStore store;
+  SettingsAccess access(store);
+  const SettingsAccess::Write writes[] = {{SettingKey::Speed, "9"}, {SettingKey::Speed, "3"}};
+  access.WriteSettings(writes);
+  EXPECT_EQ(store.Get(kAppName, kSectionName, "Speed"), "3");
+}
+
 }  // namespace
 }  // namespace orvi

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The per-user settings file: readable text, names without case, atomic replace.
+// The per-user settings file: readable text, names without case, atomic replace, and
+// nothing of the user's ever lost, torn or wiped.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
+#include <set>
 #include <sstream>
 
 #include "engine/engine.h"
@@ -19,24 +25,43 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
 class SettingsFileTest : public ::testing::Test {
  protected:
   SettingsFileTest() {
     std::string tmpl = (fs::temp_directory_path() / "orvi-settings-XXXXXX").string();
     dir_ = ::mkdtemp(tmpl.data());
   }
-  ~SettingsFileTest() override { fs::remove_all(dir_); }
-
-  std::string Path() const { return dir_ + "/Quilmor/settings.ini"; }
-  void Write(const std::string& text) {
-    fs::create_directories(dir_ + "/Quilmor");
-    std::ofstream(Path(), std::ios::binary) << text;
+  ~SettingsFileTest() override {
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
   }
-  std::string Read() const {
-    std::ifstream in(Path(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+
+  std::string Folder() const { return dir_ + "/Quilmor"; }
+  std::string Path() const { return Folder() + "/settings.ini"; }
+  void Write(const std::string& text) {
+    fs::create_directories(Folder());
+    WriteFile(Path(), text);
+  }
+  std::string Read() const { return ReadFile(Path()); }
+  // The names in the settings folder, the lock file aside.
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(Folder())) {
+      const std::string name = e.path().filename().string();
+      if (name != "settings.ini.lock") names.insert(name);
+    }
+    return names;
   }
 
   std::string dir_;
@@ -49,6 +74,7 @@ TEST_F(SettingsFileTest, WritesAPlainTextFileAPersonCanRead) {
   store.Set(kAppName, kDialogSectionName, "ClearFreq", "000");
   EXPECT_EQ(Read(), "[orvi]\nSpeed=9\nClearFreq=000\n");
   EXPECT_EQ(store.PathFor(kAppName), Path());
+  EXPECT_EQ(fs::status(Path()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(SettingsFileTest, NamesMatchWithoutRegardToCaseAndOtherContentIsKept) {
@@ -71,73 +97,376 @@ TEST_F(SettingsFileTest, AnotherApplicationsFileIsUntouched) {
   EXPECT_FALSE(store.Get("Elsewhere", kSectionName, "Speed").has_value());
 }
 
-TEST_F(SettingsFileTest, ACorruptFileReadsAsMissingKeysAndIsKeptAsideOnWrite) {
-  Write(std::string("[Orvi]\nSpeed=7\n\0\xff\xfe", 18));
+TEST_F(SettingsFileTest, AChangeOfSeveralKeysLandsInOneReplacementInItsOrder) {
+  Write("[Other]\nx=1\n");
+  SettingsFile store(dir_);
+  const StoreWrite writes[] = {{"Speed", "9"},      {"Connected", "0"}, {"ClearFreq", "000"},
+                               {"Background", "1"}, {"Style", "4"},     {"Speed", "8"}};
+  store.SetAll(kAppName, kDialogSectionName, writes);
+  EXPECT_EQ(Read(),
+            "[Other]\nx=1\n\n[orvi]\nSpeed=8\nConnected=0\nClearFreq=000\nBackground=1\nStyle=4\n");
+}
+
+TEST_F(SettingsFileTest, TextThatWouldBreakTheFileIsNeverWritten) {
+  Write("[Orvi]\nSpeed=7\n");
+  SettingsFile store(dir_);
+  // A value stays one line of text; a name that would not read back is dropped.
+  store.Set(kAppName, kSectionName, "Style", std::string("4\n[Evil]\r\0x", 11));
+  for (const std::string& key :
+       {std::string("a=b"), std::string("k\n"), std::string(""), std::string(" k"),
+        std::string("[k"), std::string(";k"), std::string("k\0", 2)}) {
+    store.Set(kAppName, kSectionName, key, "1");
+  }
+  store.Set(kAppName, "Orvi]\n[x", "Speed", "1");
+  EXPECT_EQ(Read(), "[Orvi]\nSpeed=7\nStyle=4 [Evil]  x\n");
+  EXPECT_EQ(SettingsFile(dir_).Get(kAppName, kSectionName, "Speed"), "7");
+}
+
+// A file that cannot be read is never replaced: a write is dropped and every byte
+// (or the link) stays. The cases need no file modes, so they hold for root too.
+struct UnreadableCase {
+  const char* name;
+  std::function<bool(const std::string& path)> make;  // false: not possible here
+};
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableFileTest : public SettingsFileTest,
+                           public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableFileTest, IsNeverReplaced) {
+  fs::create_directories(Folder());
+  if (!GetParam().make(Path())) GTEST_SKIP() << "cannot make this case here";
+  struct stat before {};
+  ASSERT_EQ(::lstat(Path().c_str(), &before), 0);
+  const std::string link = fs::is_symlink(Path()) ? fs::read_symlink(Path()).string() : "";
+  const std::string content = fs::is_regular_file(Path()) ? Read() : "";
+
   SettingsFile store(dir_);
   EXPECT_FALSE(store.Get(kAppName, kSectionName, "Speed").has_value());
-  store.Set(kAppName, kSectionName, "Speed", "5");
-  EXPECT_EQ(Read(), "[Orvi]\nSpeed=5\n");
-  EXPECT_TRUE(fs::exists(Path() + ".corrupt"));
-}
-
-TEST_F(SettingsFileTest, TheEngineRunsOnAStoreThatCannotBeWritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes through read-only folders";
-  Write("[Orvi]\nSpeed=10\n");
-  ::chmod((dir_ + "/Quilmor").c_str(), 0500);
-  SettingsFile store(dir_);
   SettingsAccess access(store);
-  EXPECT_EQ(access.ReadSetting(SettingKey::Speed), "5");  // repaired in use, not on disk
-  EXPECT_EQ(Read(), "[Orvi]\nSpeed=10\n");
-  ::chmod((dir_ + "/Quilmor").c_str(), 0700);
+  EXPECT_EQ(access.ReadSetting(SettingKey::Speed), "5");
+  store.Set(kAppName, kDialogSectionName, "Speed", "9");
+  const StoreWrite writes[] = {{"Speed", "9"}, {"Style", "1"}};
+  store.SetAll(kAppName, kDialogSectionName, writes);
+
+  struct stat after {};
+  ASSERT_EQ(::lstat(Path().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  if (!link.empty()) {
+    EXPECT_EQ(fs::read_symlink(Path()).string(), link);
+  }
+  if (!content.empty()) {
+    EXPECT_EQ(Read(), content);
+  }
+  EXPECT_EQ(Entries(), std::set<std::string>{"settings.ini"});
 }
 
-TEST_F(SettingsFileTest, AWriteThatFailsLeavesTheFileAndNoDebris) {
-  Write("[Orvi]\nSpeed=7\n");
-  // A folder where the new file's sibling would go makes the write fail.
-  fs::remove(Path());
-  fs::create_directories(Path());
-  SettingsFile store(dir_);
-  store.Set(kAppName, kSectionName, "Speed", "3");  // must not throw or crash
-  EXPECT_TRUE(fs::is_directory(Path()));
-  int entries = 0;
-  for (const auto& e : fs::directory_iterator(dir_ + "/Quilmor")) entries += e.exists();
-  EXPECT_EQ(entries, 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UnreadableFileTest,
+    ::testing::Values(UnreadableCase{"LinkToAFolder",
+                                     [](const std::string& p) {
+                                       const auto to =
+                                           fs::path(p).parent_path().parent_path() / "f";
+                                       fs::create_directories(to);
+                                       fs::create_symlink(to, p);
+                                       return true;
+                                     }},
+                      // A regular file of the user's whose read fails with EIO.
+                      UnreadableCase{"ReadError",
+                                     [](const std::string& p) {
+                                       if (!fs::exists("/proc/self/mem")) return false;
+                                       fs::create_symlink("/proc/self/mem", p);
+                                       return true;
+                                     }},
+                      UnreadableCase{"LargerThanOneMebibyte",
+                                     [](const std::string& p) {
+                                       WriteFile(p, "[Orvi]\nSpeed=7\n; " +
+                                                        std::string(1 << 20, 'x') + "\n");
+                                       return true;
+                                     }},
+                      UnreadableCase{"NoReadPermission",
+                                     [](const std::string& p) {
+                                       if (::geteuid() == 0) return false;  // root reads it anyway
+                                       WriteFile(p, "[Orvi]\nSpeed=7\n[Mine]\nk=v\n");
+                                       ::chmod(p.c_str(), 0);
+                                       return true;
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsFileTest, AProcessKilledMidWriteNeverLeavesATornFile) {
-  const std::string before = "[Orvi]\nSpeed=7\nStyle=3\n";
+TEST_F(SettingsFileTest, AnyByteButNulIsTextAndUnknownLinesAreKeptByteForByte) {
+  // Latin-1 in a comment and a value, CRLF line ends, no end on the last line.
+  const std::string before =
+      "; caf\xe9 au lait\r\n[Orvi]\r\nSpeed=7\r\nName=Ren\xe9\r\n\t odd line \xff\r\n[Z]\r\nk=v";
   Write(before);
-  // Children are killed at random moments while they rewrite the file.
-  for (int attempt = 0; attempt < 40; ++attempt) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      SettingsFile store(dir_);
-      for (int i = 0;; ++i) store.Set(kAppName, kSectionName, "Speed", i % 2 ? "7" : "3");
-    }
-    ::usleep(static_cast<useconds_t>(200 + attempt * 97 % 2000));
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    const std::string now = Read();
-    ASSERT_TRUE(now == before || now == "[Orvi]\nSpeed=3\nStyle=3\n") << now;
+  SettingsFile store(dir_);
+  EXPECT_EQ(store.Get(kAppName, kSectionName, "Speed"), "7");
+  EXPECT_EQ(store.Get(kAppName, kSectionName, "Name"), "Ren\xe9");
+  store.Set(kAppName, kSectionName, "Speed", "3");
+  store.Set(kAppName, kSectionName, "Style", "4");
+  store.Set(kAppName, "Z", "j", "w");
+  EXPECT_EQ(Read(),
+            "; caf\xe9 au lait\r\n[Orvi]\r\nSpeed=3\r\nName=Ren\xe9\r\nStyle=4\r\n\t odd line "
+            "\xff\r\n[Z]\r\nk=v\r\nj=w\r\n");
+  EXPECT_FALSE(fs::exists(Path() + ".corrupt"));
+}
+
+TEST_F(SettingsFileTest, ACorruptFileReadsAsMissingKeysAndEachIsKeptAsideOnWrite) {
+  SettingsFile store(dir_);
+  std::vector<std::string> corrupt;
+  for (int i = 0; i < 7; ++i) {
+    corrupt.push_back(std::string("[Orvi]\nSpeed=7\n\0", 16) + std::to_string(i));
+    Write(corrupt.back());
+    EXPECT_FALSE(store.Get(kAppName, kSectionName, "Speed").has_value());
+    store.Set(kAppName, kSectionName, "Speed", "5");
+    EXPECT_EQ(Read(), "[Orvi]\nSpeed=5\n");
+  }
+  // The first four are kept as they were; the last slot holds the newest.
+  EXPECT_EQ(ReadFile(Path() + ".corrupt"), corrupt[0]);
+  for (int n = 2; n <= 4; ++n) {
+    EXPECT_EQ(ReadFile(Path() + ".corrupt." + std::to_string(n)), corrupt[n - 1]);
+  }
+  EXPECT_EQ(ReadFile(Path() + ".corrupt.5"), corrupt[6]);
+  EXPECT_EQ(Entries().size(), 6u);
+}
+
+TEST_F(SettingsFileTest, AReadOnlyFileIsNotReplacedAndASaveKeepsTheMode) {
+  struct Case {
+    fs::perms mode;
+    bool replaced;
+  } cases[] = {
+      {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false},
+      {fs::perms::owner_read, false},
+      {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+           fs::perms::others_read,
+       true},
+      {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, true},
+  };
+  for (const Case& c : cases) {
+    Write("[Orvi]\nSpeed=7\n");
+    fs::permissions(Path(), c.mode);
+    SettingsFile store(dir_);
+    SettingsAccess(store).WriteSetting(SettingKey::Speed, "3");
+    EXPECT_EQ(Read(), c.replaced ? "[Orvi]\nSpeed=3\n" : "[Orvi]\nSpeed=7\n")
+        << static_cast<int>(c.mode);
+    EXPECT_EQ(fs::status(Path()).permissions(), c.mode);
+    fs::permissions(Path(), fs::perms::owner_all);
+    fs::remove(Path());
   }
 }
 
-TEST(SettingsFileLocation, FollowsXdgConfigHomeElseHomeConfig) {
+TEST_F(SettingsFileTest, ALinkedFileIsWrittenInPlaceAndTheLinkKept) {
+  // As dotfile managers lay it out: a link to a file in another folder, through a
+  // relative link to a link.
+  const std::string dotfiles = dir_ + "/dotfiles";
+  fs::create_directories(dotfiles);
+  fs::create_directories(Folder());
+  WriteFile(dotfiles + "/orvi.ini", "; mine\n[Orvi]\nSpeed=7\n");
+  fs::permissions(dotfiles + "/orvi.ini",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink(dotfiles + "/orvi.ini", dotfiles + "/current");
+  fs::create_symlink("../dotfiles/current", Path());
+
+  SettingsFile store(dir_);
+  EXPECT_EQ(store.Get(kAppName, kSectionName, "Speed"), "7");
+  store.Set(kAppName, kSectionName, "Speed", "3");
+  EXPECT_TRUE(fs::is_symlink(Path()));
+  EXPECT_EQ(fs::read_symlink(Path()), "../dotfiles/current");
+  EXPECT_EQ(ReadFile(dotfiles + "/orvi.ini"), "; mine\n[Orvi]\nSpeed=3\n");
+  EXPECT_EQ(fs::status(dotfiles + "/orvi.ini").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Entries(), std::set<std::string>{"settings.ini"});
+  std::set<std::string> there;
+  for (const auto& e : fs::directory_iterator(dotfiles)) there.insert(e.path().filename());
+  EXPECT_EQ(there, (std::set<std::string>{"current", "orvi.ini"}));
+}
+
+TEST_F(SettingsFileTest, ALinkToAnythingButAFileOfTheUsersIsNotWritten) {
+  fs::create_directories(Folder());
+  // A link that leads nowhere.
+  fs::create_symlink(dir_ + "/missing.ini", Path());
+  SettingsFile store(dir_);
+  store.Set(kAppName, kSectionName, "Speed", "3");
+  EXPECT_FALSE(fs::exists(dir_ + "/missing.ini"));
+  EXPECT_TRUE(fs::is_symlink(Path()));
+  fs::remove(Path());
+
+  // Another user's file: its content must never land in the settings file.
+  if (::geteuid() != 0) GTEST_SKIP() << "making another user's file needs root";
+  WriteFile(dir_ + "/theirs", "[Orvi]\nSpeed=7\nsecret=1\n");
+  ASSERT_EQ(::chown((dir_ + "/theirs").c_str(), 65534, 65534), 0);
+  fs::create_symlink(dir_ + "/theirs", Path());
+  store.Set(kAppName, kSectionName, "Speed", "3");
+  EXPECT_TRUE(fs::is_symlink(Path()));
+  EXPECT_EQ(ReadFile(dir_ + "/theirs"), "[Orvi]\nSpeed=7\nsecret=1\n");
+}
+
+TEST_F(SettingsFileTest, OnlyAFolderIsTheSettingsFolderTheExactSpellingFirst) {
+  struct Case {
+    std::vector<std::string> files, folders;
+    std::string chosen;
+  } cases[] = {
+      {{"QUILMOR", "quilmor", "QuilMor", "qUILMOR"}, {"Quilmor"}, "Quilmor"},
+      {{"Quilmor", "QUILMOR"}, {"quilmor"}, "quilmor"},
+      {{}, {"quilmor", "QUILMOR", "qUiLmOr", "Quilmor"}, "Quilmor"},
+      {{}, {"quilmor", "QUILMOR", "qUiLmOr"}, "QUILMOR"},
+  };
+  for (const Case& c : cases) {
+    const std::string base = dir_ + "/case";
+    fs::create_directories(base);
+    // Made in a mixed order, so that listing order cannot be what decides.
+    for (const auto& f : c.folders) {
+      fs::create_directories(base + "/" + f);
+      WriteFile(base + "/" + f + "/settings.ini", "[Orvi]\nFolder=" + f + "\n");
+    }
+    for (const auto& f : c.files) WriteFile(base + "/" + f, "not a folder");
+    SettingsFile store(base);
+    EXPECT_EQ(store.PathFor(kAppName), base + "/" + c.chosen + "/settings.ini");
+    EXPECT_EQ(store.Get(kAppName, kSectionName, "Folder"), c.chosen);
+    fs::remove_all(base);
+  }
+}
+
+TEST(SettingsFileLocation, XdgConfigHomeElseTheHomeFolderNeverTheWorkingFolder) {
+  struct Case {
+    const char *xdg, *home, *passwordHome;
+    std::string base;
+  } cases[] = {
+      {"/x/conf", "/home/u", "/home/pw", "/x/conf"},
+      {"relative", "/home/u", "/home/pw", "/home/u/.config"},
+      {nullptr, nullptr, "/home/pw", "/home/pw/.config"},
+      {"", "", "/home/pw", "/home/pw/.config"},
+      {nullptr, "relative", "/home/pw", "/home/pw/.config"},
+      {nullptr, nullptr, nullptr, ""},
+      {"rel", "rel", "rel", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SettingsFile::ConfigDirFrom(c.xdg, c.home, c.passwordHome), c.base)
+        << (c.xdg ? c.xdg : "-") << ' ' << (c.home ? c.home : "-");
+  }
+
   const char* saved = std::getenv("XDG_CONFIG_HOME");
   const std::string keep = saved ? saved : "";
   ::setenv("XDG_CONFIG_HOME", "/somewhere/conf", 1);
   EXPECT_EQ(SettingsFile().PathFor(kAppName), "/somewhere/conf/Quilmor/settings.ini");
-  ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
-  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-  if (!home.empty()) {
-    EXPECT_EQ(SettingsFile::UserConfigDir(), home + "/.config");
-  }
   if (saved) {
     ::setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
   } else {
     ::unsetenv("XDG_CONFIG_HOME");
   }
+}
+
+TEST_F(SettingsFileTest, AWriteThatFailsLeavesTheFileAndNoDebris) {
+  // A folder where the file would go makes the write fail.
+  fs::create_directories(Path());
+  SettingsFile store(dir_);
+  store.Set(kAppName, kSectionName, "Speed", "3");  // must not throw or crash
+  EXPECT_TRUE(fs::is_directory(Path()));
+  EXPECT_EQ(Entries(), std::set<std::string>{"settings.ini"});
+}
+
+TEST_F(SettingsFileTest, TheEngineRunsOnAStoreThatCannotBeWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes through read-only folders";
+  Write("[Orvi]\nSpeed=10\n");
+  ::chmod(Folder().c_str(), 0500);
+  SettingsFile store(dir_);
+  SettingsAccess access(store);
+  EXPECT_EQ(access.ReadSetting(SettingKey::Speed), "5");  // repaired in use, not on disk
+  EXPECT_EQ(Read(), "[Orvi]\nSpeed=10\n");
+  ::chmod(Folder().c_str(), 0700);
+}
+
+TEST_F(SettingsFileTest, AWriterThatCannotGetTheLockInTimeDropsItsWrite) {
+  Write("[Orvi]\nSpeed=7\n");
+  const int held = ::open((Path() + ".lock").c_str(), O_RDONLY | O_CREAT, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  SettingsFile store(dir_);
+  store.SetLockTimeout(std::chrono::milliseconds(50));
+  store.Set(kAppName, kSectionName, "Speed", "3");
+  EXPECT_EQ(Read(), "[Orvi]\nSpeed=7\n");
+  ::close(held);
+  store.Set(kAppName, kSectionName, "Speed", "3");
+  EXPECT_EQ(Read(), "[Orvi]\nSpeed=3\n");
+}
+
+// Starts the writer helper; its standard output comes back on *out.
+pid_t StartWriter(const std::vector<std::string>& args, int* out = nullptr) {
+  int fds[2] = {-1, -1};
+  if (out && ::pipe(fds) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (out) {
+      ::dup2(fds[1], 1);
+      ::close(fds[0]);
+      ::close(fds[1]);
+    }
+    std::vector<char*> argv;
+    std::string tool = ORVI_SETTINGS_WRITER;
+    argv.push_back(tool.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(tool.c_str(), argv.data());
+    ::_exit(127);
+  }
+  if (out) {
+    ::close(fds[1]);
+    *out = fds[0];
+  }
+  return pid;
+}
+
+TEST_F(SettingsFileTest, AWriterKilledAnywhereInASaveLeavesTheOldOrTheNewFile) {
+  // The dialog's five keys change as one; around them the user's own lines.
+  auto file = [](const char* s, const char* c, const char* f, const char* b, const char* y) {
+    return std::string("; mine\n[Other]\nx=1\n\n[orvi]\nSpeed=") + s + "\nConnected=" + c +
+           "\nClearFreq=" + f + "\nBackground=" + b + "\nStyle=" + y + "\n[Tail]\ny=2\n";
+  };
+  const std::string a = file("3", "0", "010", "1", "4"), b = file("7", "1", "320", "0", "1");
+  Write(a);
+  std::mt19937 random(12345);
+  int torn = 0;
+  for (int kill = 0; kill < 60; ++kill) {
+    int out = -1;
+    const pid_t child = StartWriter({dir_, "batch"}, &out);
+    ASSERT_GT(child, 0);
+    // Once the first change is on disk, at a random moment of the saves that follow.
+    pollfd p{out, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 10000), 1);
+    ::usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(out);
+    const std::string now = Read();
+    torn += now != a && now != b;
+    ASSERT_TRUE(now == a || now == b) << "after kill " << kill << ":\n" << now;
+  }
+  EXPECT_EQ(torn, 0);
+  // The next save clears whatever the killed writers left, and only that.
+  WriteFile(Path() + ".backup", "mine");
+  WriteFile(Folder() + "/settings.ini.tmp-notours", "mine");
+  SettingsFile store(dir_);
+  store.Set(kAppName, kDialogSectionName, "Speed", "5");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"settings.ini", "settings.ini.backup",
+                                              "settings.ini.tmp-notours"}));
+}
+
+TEST_F(SettingsFileTest, TwoWritersAtOnceLoseNoWrite) {
+  Write("[Orvi]\nSpeed=7\n");
+  const pid_t one = StartWriter({dir_, "count", "One", "150"});
+  const pid_t two = StartWriter({dir_, "count", "Two", "150"});
+  ASSERT_GT(one, 0);
+  ASSERT_GT(two, 0);
+  int s1 = 0, s2 = 0;
+  ::waitpid(one, &s1, 0);
+  ::waitpid(two, &s2, 0);
+  EXPECT_TRUE(WIFEXITED(s1) && WEXITSTATUS(s1) == 0);
+  EXPECT_TRUE(WIFEXITED(s2) && WEXITSTATUS(s2) == 0);
+  SettingsFile store(dir_);
+  EXPECT_EQ(store.Get(kAppName, "Race", "One"), "150");
+  EXPECT_EQ(store.Get(kAppName, "Race", "Two"), "150");
+  EXPECT_EQ(store.Get(kAppName, kSectionName, "Speed"), "7");
 }
 
 }  // namespace
