@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/version.h"
 #include "engine/engine.h"
 #include "engine/simulated_platform.h"
 #include "figures/figure_table.h"
@@ -22,7 +23,17 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: orvi-render -o FILE.png [--size WxH] [--figures N] [--seed S] [--divisor 1|3]\n"
-    "                   [--kind K] [--set KEY=TEXT]... [--user-settings]\n";
+    "                   [--kind K] [--set KEY=TEXT]... [--user-settings]\n"
+    "       orvi-render --help | --version\n"
+    "\n"
+    "Draws N figures (60 unless --figures says) on a WxH image (1920x1080) with a\n"
+    "simulated clock and writes them to FILE.png. Needs no display.\n"
+    "  --seed S        the random generator's seed (the clock's when left off)\n"
+    "  --divisor 1|3   pen widths and sizes as full screen (1) or as a preview (3)\n"
+    "  --kind K        every figure of kind K, 1 to 12\n"
+    "  --set KEY=TEXT  a stored setting for this run (Speed, Background, Connected,\n"
+    "                  ClearFreq, Style); the others are missing\n"
+    "  --user-settings the settings you stored with the dialog\n";
 
 struct Options {
   std::string output;
@@ -91,6 +102,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage;
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    std::cout << "orvi-render " << orvi::kVersion << '\n';
     return 0;
   }
   Options o;
