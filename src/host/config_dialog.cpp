@@ -242,54 +242,44 @@ void ConfigDialog::Load() {
   }
 
   SettingsAccess settings(services_.store);
-  c_.SpeedScrl->SetValue(SpeedFromText(settings.ReadSetting(SettingKey::Speed)));
-  c_.BackOpt->setChecked(CheckFromText(settings.ReadSetting(SettingKey::Background)) == 1);
-  c_.ConnectOpt->setChecked(CheckFromText(settings.ReadSetting(SettingKey::Connected)) == 1);
-
-  const ClearChoice clear = ClearChoiceFromText(settings.ReadSetting(SettingKey::ClearFreq));
-  if (clear.never) {
+  const DialogValues stored = ReadDialogValues(settings);
+  c_.SpeedScrl->SetValue(stored.speed);
+  c_.BackOpt->setChecked(stored.blackBackground);
+  c_.ConnectOpt->setChecked(stored.connectedLines);
+  if (stored.clear.never) {
     c_.ClrInterval->setChecked(false);
     c_.ClrNever->setChecked(true);
   } else {
-    c_.LinesScrl->SetValue(clear.count);
+    c_.LinesScrl->SetValue(stored.clear.count);
     // Also when the bar already stood there and raised no change.
     ShowCount(c_.LinesScrl->Value());
   }
-
-  c_.CompList->setCurrentIndex(VarietyPositionFromText(settings.ReadSetting(SettingKey::Style)));
+  c_.CompList->setCurrentIndex(stored.variety);
 
   move(PixelsFromTwips(kHomeLeft), PixelsFromTwips(kHomeTop));
-  panelWindow_ = panel_.FindPanel();
-  if (panelWindow_) {
-    if (const auto placement = panel_.PlacementOf(panelWindow_)) {
-      const QSize screen = (this->screen() ? this->screen()->geometry().size() : QSize());
-      PanelPlacementInput in;
-      in.panel = placement->normal;
-      in.captionHeight = placement->captionHeight;
-      in.dialogWidth = frameGeometry().width() * kTwipsPerPixel;
-      in.dialogHeight = frameGeometry().height() * kTwipsPerPixel;
-      in.screenWidth = screen.width() * kTwipsPerPixel;
-      in.screenHeight = screen.height() * kTwipsPerPixel;
-      const TwipPoint at = DialogPositionOverPanel(in);
-      move(PixelsFromTwips(at.left), PixelsFromTwips(at.top));
-    }
-    panel_.Enable(panelWindow_, false);
-    panelDisabled_ = true;
-  }
+  const QSize screen = (this->screen() ? this->screen()->geometry().size() : QSize());
+  DialogOnScreen geometry;
+  geometry.dialogWidth = frameGeometry().width() * kTwipsPerPixel;
+  geometry.dialogHeight = frameGeometry().height() * kTwipsPerPixel;
+  geometry.screenWidth = screen.width() * kTwipsPerPixel;
+  geometry.screenHeight = screen.height() * kTwipsPerPixel;
+  const PanelOutcome panel = TakePlaceOverPanel(panel_, geometry);
+  panelWindow_ = panel.panel;
+  panelDisabled_ = panel.panelDisabled;
+  if (panel.place) move(PixelsFromTwips(panel.place->left), PixelsFromTwips(panel.place->top));
   show();
   activateWindow();
 }
 
 void ConfigDialog::Save() {
   SettingsAccess settings(services_.store);
-  const auto write = [&settings](SettingKey key, const std::string& text) {
-    settings.WriteSetting(key, text, kDialogSectionName);
-  };
-  write(SettingKey::Speed, c_.SpeedLbl->text().toStdString());
-  write(SettingKey::Connected, WholeText(c_.ConnectOpt->isChecked() ? 1 : 0));
-  write(SettingKey::ClearFreq, ClearFreqText(services_.state.ClearAfter));
-  write(SettingKey::Background, WholeText(c_.BackOpt->isChecked() ? 1 : 0));
-  write(SettingKey::Style, WholeText(c_.CompList->currentIndex() + 1));
+  DialogChoices choices;
+  choices.speed = c_.SpeedScrl->Value();
+  choices.connectedLines = c_.ConnectOpt->isChecked();
+  choices.clearAfter = services_.state.ClearAfter;
+  choices.blackBackground = c_.BackOpt->isChecked();
+  choices.variety = c_.CompList->currentIndex();
+  SaveDialogChoices(settings, choices);
 }
 
 void ConfigDialog::Unload() {
@@ -350,8 +340,8 @@ bool ConfigDialog::eventFilter(QObject* watched, QEvent* e) {
         const auto* key = static_cast<QKeyEvent*>(e);
         const QString text = key->text();
         const bool chord = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-        if (!chord && text.size() == 1 && text[0] >= u'1' && text[0] <= u'9') {
-          c_.SpeedScrl->SetValue(text[0].unicode() - u'0');
+        if (!chord && text.size() == 1) {
+          if (const auto speed = SpeedForKey(text[0].unicode())) c_.SpeedScrl->SetValue(*speed);
         }
       }
       break;

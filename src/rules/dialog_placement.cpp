@@ -27,4 +27,25 @@ TwipPoint DialogPositionOverPanel(const PanelPlacementInput& in) {
   return {left, top};
 }
 
+PanelOutcome TakePlaceOverPanel(PanelWindows& windows, const DialogOnScreen& dialog) {
+  PanelOutcome out;
+  out.panel = windows.FindPanel();
+  if (!out.panel) return out;
+  if (const auto placement = windows.PlacementOf(out.panel)) {
+    PanelPlacementInput in;
+    in.panel = placement->normal;
+    in.captionHeight = placement->captionHeight;
+    in.twipsPerPixelX = dialog.twipsPerPixelX;
+    in.twipsPerPixelY = dialog.twipsPerPixelY;
+    in.dialogWidth = dialog.dialogWidth;
+    in.dialogHeight = dialog.dialogHeight;
+    in.screenWidth = dialog.screenWidth;
+    in.screenHeight = dialog.screenHeight;
+    out.place = DialogPositionOverPanel(in);
+  }
+  windows.Enable(out.panel, false);
+  out.panelDisabled = true;
+  return out;
+}
+
 }  // namespace orvi

@@ -54,6 +54,24 @@ class PanelWindows {
   virtual void Enable(WindowHandle window, bool enabled) = 0;
 };
 
+// The dialog on its screen, for taking its place over the panel.
+struct DialogOnScreen {
+  int dialogWidth = 0, dialogHeight = 0;  // twips, frame included
+  int screenWidth = 0, screenHeight = 0;  // twips
+  double twipsPerPixelX = kTwipsPerPixel;
+  double twipsPerPixelY = kTwipsPerPixel;
+};
+
+struct PanelOutcome {
+  WindowHandle panel = 0;          // the panel found, or 0
+  bool panelDisabled = false;      // the dialog must enable it again as it goes
+  std::optional<TwipPoint> place;  // where the dialog goes; none keeps it home
+};
+
+// Finds the panel; when its placement can be read, the dialog's place over it;
+// and disables it, also when its placement could not be read.
+PanelOutcome TakePlaceOverPanel(PanelWindows& windows, const DialogOnScreen& dialog);
+
 // A desktop without such a panel: the dialog keeps its own place.
 class NoPanelWindows final : public PanelWindows {
  public:

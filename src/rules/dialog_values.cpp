@@ -51,6 +51,41 @@ StyleChoice StyleForVariety(int position, RandomSource& random) {
   return {position + 1, false};
 }
 
+int LevelScale::PositionOf(int value) const {
+  const double steps = std::nearbyint(static_cast<double>(highest - value) / unit);
+  return static_cast<int>(std::clamp(steps, 0.0, static_cast<double>(Last())));
+}
+
+int LevelScale::ValueAt(int position) const {
+  return highest - std::clamp(position, 0, Last()) * unit;
+}
+
+std::optional<int> SpeedForKey(int keyCode) {
+  if (keyCode > '0' && keyCode <= '9') return keyCode - '0';
+  return std::nullopt;
+}
+
+DialogValues ReadDialogValues(SettingsAccess& settings) {
+  DialogValues v;
+  v.speed = SpeedFromText(settings.ReadSetting(SettingKey::Speed));
+  v.blackBackground = CheckFromText(settings.ReadSetting(SettingKey::Background)) == 1;
+  v.connectedLines = CheckFromText(settings.ReadSetting(SettingKey::Connected)) == 1;
+  v.clear = ClearChoiceFromText(settings.ReadSetting(SettingKey::ClearFreq));
+  v.variety = VarietyPositionFromText(settings.ReadSetting(SettingKey::Style));
+  return v;
+}
+
+void SaveDialogChoices(SettingsAccess& settings, const DialogChoices& c) {
+  const auto write = [&settings](SettingKey key, const std::string& text) {
+    settings.WriteSetting(key, text, kDialogSectionName);
+  };
+  write(SettingKey::Speed, WholeText(c.speed));
+  write(SettingKey::Connected, WholeText(c.connectedLines ? 1 : 0));
+  write(SettingKey::ClearFreq, ClearFreqText(c.clearAfter));
+  write(SettingKey::Background, WholeText(c.blackBackground ? 1 : 0));
+  write(SettingKey::Style, WholeText(c.variety + 1));
+}
+
 std::string WholeText(int value) { return std::to_string(value); }
 
 std::string CountLabelText(int count) { return WholeText(count) + " "; }

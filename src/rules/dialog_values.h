@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/random.h"
+#include "settings/settings.h"
 
 namespace orvi {
 
@@ -47,6 +49,47 @@ struct StyleChoice {
 };
 // "Random" draws one of the four styles at once.
 StyleChoice StyleForVariety(int position, RandomSource& random);
+
+// A vertical bar used as a level: its larger values at the top, so the up arrow
+// raises the value. A scroll bar counts its positions from the top, 0 to Last().
+struct LevelScale {
+  int lowest, highest, unit;
+  int Last() const { return (highest - lowest) / unit; }
+  // The position nearest a value, kept on the bar.
+  int PositionOf(int value) const;
+  int ValueAt(int position) const;
+};
+inline constexpr LevelScale kSpeedScale{kSpeedLowest, kSpeedHighest, 1};
+inline constexpr LevelScale kCountScale{kCountLowest, kCountHighest, kCountStep};
+// The bars' large changes, in values.
+inline constexpr int kSpeedPage = 1;
+inline constexpr int kCountPage = 100;
+
+// A key pressed in the speed bar: the digits 1 to 9 set that speed, other keys
+// nothing (0 included). keyCode is the character's code.
+std::optional<int> SpeedForKey(int keyCode);
+
+// The controls as the stored settings give them when the dialog loads: the five
+// keys read in this order, each repaired in the store if it is not valid.
+struct DialogValues {
+  int speed = kInitialSpeed;
+  bool blackBackground = false;
+  bool connectedLines = true;
+  ClearChoice clear;
+  int variety = 1;  // list position
+};
+DialogValues ReadDialogValues(SettingsAccess& settings);
+
+// What OK stores: Speed, Connected, ClearFreq, Background and Style, in this
+// order, under the dialog's spelling of the section.
+struct DialogChoices {
+  int speed = kInitialSpeed;
+  bool connectedLines = true;
+  int clearAfter = kInitialCount;  // the module state's, 0 for never
+  bool blackBackground = false;
+  int variety = 1;
+};
+void SaveDialogChoices(SettingsAccess& settings, const DialogChoices& choices);
 
 // A whole number as the dialog writes and shows it ("0" format).
 std::string WholeText(int value);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace orvi {
 namespace {
 
@@ -80,6 +82,56 @@ INSTANTIATE_TEST_SUITE_P(
         // A screen smaller than the dialog keeps its caption on the screen.
         PlacementCase{"ScreenSmallerThanDialog", {100, 50, 500, 450}, 18, 15, 3000, 3000, {0, 0}}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+
+class FakePanel final : public PanelWindows {
+ public:
+  WindowHandle found = 0;
+  std::optional<Placement> placement;
+  std::vector<std::pair<WindowHandle, bool>> enables;
+  WindowHandle FindPanel() override { return found; }
+  std::optional<Placement> PlacementOf(WindowHandle) override { return placement; }
+  void Enable(WindowHandle window, bool enabled) override { enables.emplace_back(window, enabled); }
+};
+
+DialogOnScreen OnScreen() {
+  DialogOnScreen d;
+  d.dialogWidth = kDialogWidth;
+  d.dialogHeight = kDialogHeight;
+  d.screenWidth = kScreenWidth;
+  d.screenHeight = kScreenHeight;
+  return d;
+}
+
+TEST(TakePlaceOverPanel, WithoutAPanelTheDialogStaysHomeAndDisablesNothing) {
+  FakePanel panel;
+  const PanelOutcome out = TakePlaceOverPanel(panel, OnScreen());
+  EXPECT_EQ(out.panel, 0u);
+  EXPECT_FALSE(out.panelDisabled);
+  EXPECT_FALSE(out.place);
+  EXPECT_TRUE(panel.enables.empty());
+}
+
+TEST(TakePlaceOverPanel, APanelIsDisabledAndTheDialogGoesOverIt) {
+  FakePanel panel;
+  panel.found = 77;
+  panel.placement = PanelWindows::Placement{{100, 50, 500, 450}, 18};
+  const PanelOutcome out = TakePlaceOverPanel(panel, OnScreen());
+  EXPECT_EQ(out.panel, 77u);
+  EXPECT_TRUE(out.panelDisabled);
+  ASSERT_TRUE(out.place);
+  EXPECT_EQ(out.place->left, 2572);
+  EXPECT_EQ(out.place->top, 1545);
+  EXPECT_EQ(panel.enables, (std::vector<std::pair<WindowHandle, bool>>{{77, false}}));
+}
+
+TEST(TakePlaceOverPanel, AnUnreadablePlacementKeepsHomeButStillDisables) {
+  FakePanel panel;
+  panel.found = 5;
+  const PanelOutcome out = TakePlaceOverPanel(panel, OnScreen());
+  EXPECT_TRUE(out.panelDisabled);
+  EXPECT_FALSE(out.place);
+  EXPECT_EQ(panel.enables, (std::vector<std::pair<WindowHandle, bool>>{{5, false}}));
+}
 
 }  // namespace
 }  // namespace orvi
