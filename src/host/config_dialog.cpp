@@ -20,6 +20,7 @@
 #include "host/program.h"
 #include "host/single_instance.h"
 #include "host/surface_view.h"
+#include "rules/dialog_layout.h"
 #include "rules/dialog_values.h"
 #include "settings/settings.h"
 #include "toolkit/qt_platform.h"
@@ -29,17 +30,16 @@ namespace orvi {
 
 namespace {
 
-// The dialog's geometry, in twips as it was designed.
-constexpr int kClientWidth = 3795;
-constexpr int kClientHeight = 4035;
-constexpr int kHomeLeft = 60;
-constexpr int kHomeTop = 60;
+using dialog_layout::kClientHeight;
+using dialog_layout::kClientWidth;
+using dialog_layout::kHomeLeft;
+using dialog_layout::kHomeTop;
 // The preview draws pens and sizes at a third of full screen.
 constexpr std::int16_t kPreviewDivisor = 3;
 
-QRect Twips(int left, int top, int width, int height) {
-  return {PixelsFromTwips(left), PixelsFromTwips(top), PixelsFromTwips(width),
-          PixelsFromTwips(height)};
+QRect Twips(const TwipRect& r) {
+  return {PixelsFromTwips(r.left), PixelsFromTwips(r.top), PixelsFromTwips(r.width),
+          PixelsFromTwips(r.height)};
 }
 
 Color ColorOf(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
@@ -104,55 +104,55 @@ void ConfigDialog::Build() {
   setFont(f);
 
   c_.PreviewPic = new SurfaceView(this);
-  c_.PreviewPic->setGeometry(Twips(60, 60, 2400, 1800));
+  c_.PreviewPic->setGeometry(Twips(dialog_layout::kPreviewPic));
   c_.PreviewPic->surface().SetForeColor(ColorOf(palette().color(QPalette::Text)));
 
   c_.OKBtn = new QPushButton(tr("OK"), this);
-  c_.OKBtn->setGeometry(Twips(2715, 60, 975, 375));
+  c_.OKBtn->setGeometry(Twips(dialog_layout::kOKBtn));
   c_.OKBtn->setDefault(true);
   c_.CancelBtn = new QPushButton(tr("Cancel"), this);
-  c_.CancelBtn->setGeometry(Twips(2715, 540, 975, 375));
+  c_.CancelBtn->setGeometry(Twips(dialog_layout::kCancelBtn));
 
   c_.Label1 = new QLabel(tr("&Draw Speed:"), this);
-  c_.Label1->setGeometry(Twips(2220, 1980, 990, 255));
+  c_.Label1->setGeometry(Twips(dialog_layout::kLabel1));
   c_.SpeedLbl = BoxedLabel(this, Qt::AlignCenter);
-  c_.SpeedLbl->setGeometry(Twips(3240, 1920, 255, 300));
+  c_.SpeedLbl->setGeometry(Twips(dialog_layout::kSpeedLbl));
   c_.SpeedLbl->setText(QString::number(kInitialSpeed));
   c_.SpeedScrl = new LevelBar(kSpeedLowest, kSpeedHighest, 1, 1, this);
-  c_.SpeedScrl->setGeometry(Twips(3480, 1920, 255, 305));
+  c_.SpeedScrl->setGeometry(Twips(dialog_layout::kSpeedScrl));
   c_.SpeedScrl->SetValue(kInitialSpeed);
   c_.Label1->setBuddy(c_.SpeedScrl);
 
   c_.Label2 = new QLabel(tr("&Variety:"), this);
-  c_.Label2->setGeometry(Twips(60, 2040, 675, 255));
+  c_.Label2->setGeometry(Twips(dialog_layout::kLabel2));
   c_.CompList = new QComboBox(this);
   c_.CompList->setEditable(false);
-  c_.CompList->setGeometry(Twips(780, 1980, 1395, 315));
+  c_.CompList->setGeometry(Twips(dialog_layout::kCompList));
   c_.Label2->setBuddy(c_.CompList);
 
   c_.BackOpt = new QCheckBox(tr("&Black Background"), this);
-  c_.BackOpt->setGeometry(Twips(60, 2400, 2055, 255));
+  c_.BackOpt->setGeometry(Twips(dialog_layout::kBackOpt));
   c_.ConnectOpt = new QCheckBox(tr("&Connected Lines"), this);
-  c_.ConnectOpt->setGeometry(Twips(60, 2640, 2055, 315));
+  c_.ConnectOpt->setGeometry(Twips(dialog_layout::kConnectOpt));
   c_.ConnectOpt->setChecked(true);
 
   c_.Frame1 = new QGroupBox(tr("Clear Screen"), this);
-  c_.Frame1->setGeometry(Twips(30, 3000, 2085, 975));
+  c_.Frame1->setGeometry(Twips(dialog_layout::kFrame1));
   c_.ClrInterval = new QRadioButton(tr("&After"), c_.Frame1);
-  c_.ClrInterval->setGeometry(Twips(120, 240, 675, 315));
+  c_.ClrInterval->setGeometry(Twips(dialog_layout::kClrInterval));
   c_.ClrInterval->setChecked(true);
   c_.LinesLbl = BoxedLabel(c_.Frame1, Qt::AlignRight | Qt::AlignVCenter);
-  c_.LinesLbl->setGeometry(Twips(840, 240, 435, 300));
+  c_.LinesLbl->setGeometry(Twips(dialog_layout::kLinesLbl));
   c_.LinesScrl = new LevelBar(kCountLowest, kCountHighest, kCountStep, 100, c_.Frame1);
-  c_.LinesScrl->setGeometry(Twips(1260, 240, 255, 305));
+  c_.LinesScrl->setGeometry(Twips(dialog_layout::kLinesScrl));
   c_.LinesScrl->SetValue(kInitialCount);
   c_.Label3 = new QLabel(tr("Lines"), c_.Frame1);
-  c_.Label3->setGeometry(Twips(1560, 285, 465, 255));
+  c_.Label3->setGeometry(Twips(dialog_layout::kLabel3));
   c_.ClrNever = new QRadioButton(tr("&Never"), c_.Frame1);
-  c_.ClrNever->setGeometry(Twips(120, 540, 975, 315));
+  c_.ClrNever->setGeometry(Twips(dialog_layout::kClrNever));
 
   c_.Credits = new QLabel(this);
-  c_.Credits->setGeometry(Twips(2220, 2400, 1515, 1575));
+  c_.Credits->setGeometry(Twips(dialog_layout::kCredits));
   c_.Credits->setFrameStyle(QFrame::Box | QFrame::Plain);
   c_.Credits->setLineWidth(1);
   c_.Credits->setWordWrap(true);
@@ -230,7 +230,7 @@ void ConfigDialog::ShowCount(int count) {
 }
 
 void ConfigDialog::Load() {
-  c_.Credits->setText(tr("Orvi 2.00\n\nFigures without end, drawn one after another."));
+  c_.Credits->setText(QString::fromUtf8(kCreditsText.data(), kCreditsText.size()));
   {
     // Filled with nothing chosen, so that choosing the stored entry below always
     // counts as a change, the first entry included.

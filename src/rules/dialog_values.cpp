@@ -76,14 +76,16 @@ DialogValues ReadDialogValues(SettingsAccess& settings) {
 }
 
 void SaveDialogChoices(SettingsAccess& settings, const DialogChoices& c) {
-  const auto write = [&settings](SettingKey key, const std::string& text) {
-    settings.WriteSetting(key, text, kDialogSectionName);
+  // One change of the store: a store that can write them together never keeps
+  // some of the five and not the others.
+  const SettingsAccess::Write writes[] = {
+      {SettingKey::Speed, WholeText(c.speed)},
+      {SettingKey::Connected, WholeText(c.connectedLines ? 1 : 0)},
+      {SettingKey::ClearFreq, ClearFreqText(c.clearAfter)},
+      {SettingKey::Background, WholeText(c.blackBackground ? 1 : 0)},
+      {SettingKey::Style, WholeText(c.variety + 1)},
   };
-  write(SettingKey::Speed, WholeText(c.speed));
-  write(SettingKey::Connected, WholeText(c.connectedLines ? 1 : 0));
-  write(SettingKey::ClearFreq, ClearFreqText(c.clearAfter));
-  write(SettingKey::Background, WholeText(c.blackBackground ? 1 : 0));
-  write(SettingKey::Style, WholeText(c.variety + 1));
+  settings.WriteSettings(writes, kDialogSectionName);
 }
 
 std::string WholeText(int value) { return std::to_string(value); }

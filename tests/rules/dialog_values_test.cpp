@@ -33,7 +33,13 @@ class NotingStore final : public SettingsStore {
     writes.push_back({std::string(section), std::string(key), std::string(text)});
     memory.Set(app, section, key, text);
   }
+  void SetAll(std::string_view app, std::string_view section,
+              std::span<const StoreWrite> writes) override {
+    ++changes;
+    SettingsStore::SetAll(app, section, writes);
+  }
   MemoryStore memory;
+  int changes = 0;
   std::vector<Write> writes;
 };
 
@@ -136,6 +142,7 @@ TEST(SaveDialogChoices, WritesTheFiveKeysInOrderUnderTheLowerCaseSection) {
                                     {"orvi", "Background", "1"},
                                     {"orvi", "Style", "5"}};
   EXPECT_EQ(store.writes, expected);
+  EXPECT_EQ(store.changes, 1);
 
   store.writes.clear();
   DialogChoices counted;
