@@ -7,15 +7,13 @@
 
 #include <QString>
 
+#include "engine/symbol_glyphs.h"
+
 namespace orvi {
 
-// The face the figures ask for by name.
-inline constexpr const char* kSymbolFaceName = "Wingdings";
 // The free face that covers the glyphs the figures print.
 inline constexpr const char* kSymbolFallbackFace = "Symbola";
 
-// The character for a glyph code; 0 for a code the figures never print.
-char32_t SymbolCodeToUnicode(std::uint8_t code);
 QString SymbolGlyphText(std::uint8_t code);
 
 }  // namespace orvi

@@ -3,12 +3,33 @@
 # set up so that programs start fast and nothing waits for a person.
 #   wine_start [DIR]  makes the prefix (in DIR, else a new temporary folder), starts
 #                     a persistent wineserver for it and warms it up
+#   wine_display      starts an Xvfb server of its own for the windows and sets
+#                     DISPLAY to it (before wine_start; wine_stop ends it)
 #   wine_stop         ends that wineserver and removes the prefix
 #   wine_run ARGS...  wine with the output's carriage returns removed
 
 wine_tools_present() {
   command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 &&
     command -v wine >/dev/null 2>&1 && command -v wineserver >/dev/null 2>&1
+}
+
+wine_display() {
+  local size=${1:-1024x768} fd_file
+  fd_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+  WINE_XVFB_PID=$!
+  local i
+  for i in $(seq 100); do
+    [ -s "$fd_file" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$fd_file" ]; then
+    rm -f "$fd_file"
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$(head -n1 "$fd_file")"
+  rm -f "$fd_file"
 }
 
 wine_start() {
@@ -51,6 +72,11 @@ wine_stop() {
   wineserver -w >/dev/null 2>&1 || true
   if [ -n "${WINE_PREFIX_OWNED:-}" ]; then rm -rf "$WINEPREFIX"; fi
   unset WINEPREFIX
+  if [ -n "${WINE_XVFB_PID:-}" ]; then
+    kill "$WINE_XVFB_PID" 2>/dev/null || true
+    wait "$WINE_XVFB_PID" 2>/dev/null || true
+    unset WINE_XVFB_PID
+  fi
 }
 
 wine_run() {

@@ -1,0 +1,449 @@
+// SPDX-License-Identifier: MIT
+#include "win32/gdi_surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/symbol_glyphs.h"
+#include "settings/store.h"
+
+namespace orvi {
+
+namespace {
+
+// Faces tried, in order, for a glyph the symbol font lacks: the system's symbol
+// face since Windows 7, then the free face that covers the same glyphs.
+constexpr const wchar_t* kUnicodeFaces[] = {L"Segoe UI Symbol", L"Symbola"};
+
+COLORREF ToColorRef(Color c) { return RGB(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+int Round(double v) {
+  const double r = std::nearbyint(v);
+  if (r > 1e8) return 100000000;
+  if (r < -1e8) return -100000000;
+  return static_cast<int>(r);
+}
+
+std::wstring Widen(const std::string& s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(std::max(n, 0)), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+bool SameFace(HDC dc, const std::wstring& face) {
+  wchar_t actual[LF_FACESIZE] = {};
+  if (GetTextFaceW(dc, LF_FACESIZE, actual) <= 0) return false;
+  return CompareStringOrdinal(actual, -1, face.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+std::uint16_t Be16(const std::vector<std::uint8_t>& d, std::size_t at) {
+  return static_cast<std::uint16_t>((d[at] << 8) | d[at + 1]);
+}
+std::uint32_t Be32(const std::vector<std::uint8_t>& d, std::size_t at) {
+  return (std::uint32_t{Be16(d, at)} << 16) | Be16(d, at + 2);
+}
+
+// The glyph index of a character from a font's character map (formats 4 and 12,
+// the ones Unicode fonts carry); 0 when the font does not map it. GDI's own lookup
+// takes UTF-16 units one by one and so cannot find characters beyond U+FFFF.
+WORD CmapGlyph(HDC dc, char32_t ch) {
+  constexpr DWORD kCmap = 'c' | ('m' << 8) | ('a' << 16) | ('p' << 24);
+  const DWORD size = GetFontData(dc, kCmap, 0, nullptr, 0);
+  if (size == GDI_ERROR || size < 4 || size > (1u << 24)) return 0;
+  std::vector<std::uint8_t> d(size);
+  if (GetFontData(dc, kCmap, 0, d.data(), size) != size) return 0;
+  const std::size_t tables = Be16(d, 2);
+  std::uint32_t best4 = 0, best12 = 0;
+  for (std::size_t i = 0; i < tables && 4 + 8 * i + 8 <= d.size(); ++i) {
+    const std::size_t rec = 4 + 8 * i;
+    const std::uint16_t platform = Be16(d, rec), encoding = Be16(d, rec + 2);
+    const std::uint32_t offset = Be32(d, rec + 4);
+    if (offset + 4 > d.size()) continue;
+    const std::uint16_t format = Be16(d, offset);
+    const bool unicode = platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10));
+    if (!unicode) continue;
+    if (format == 12 && !best12) best12 = offset;
+    if (format == 4 && !best4) best4 = offset;
+  }
+  if (best12 && best12 + 16 <= d.size()) {
+    const std::uint32_t groups = Be32(d, best12 + 12);
+    for (std::uint32_t g = 0; g < groups; ++g) {
+      const std::size_t at = best12 + 16 + 12 * static_cast<std::size_t>(g);
+      if (at + 12 > d.size()) break;
+      const std::uint32_t first = Be32(d, at), last = Be32(d, at + 4), glyph = Be32(d, at + 8);
+      if (ch >= first && ch <= last) {
+        const std::uint32_t index = glyph + (ch - first);
+        return index <= 0xFFFF ? static_cast<WORD>(index) : 0;
+      }
+    }
+  }
+  if (best4 && ch <= 0xFFFF && best4 + 14 <= d.size()) {
+    const std::size_t segX2 = Be16(d, best4 + 6);
+    const std::size_t ends = best4 + 14, starts = ends + segX2 + 2, deltas = starts + segX2,
+                      ranges = deltas + segX2;
+    if (ranges + segX2 > d.size()) return 0;
+    for (std::size_t s = 0; s < segX2; s += 2) {
+      const std::uint16_t end = Be16(d, ends + s), start = Be16(d, starts + s);
+      if (ch > end) continue;
+      if (ch < start) return 0;
+      const std::uint16_t delta = Be16(d, deltas + s), range = Be16(d, ranges + s);
+      if (range == 0) return static_cast<WORD>((ch + delta) & 0xFFFF);
+      const std::size_t at = ranges + s + range + 2 * (ch - start);
+      if (at + 2 > d.size()) return 0;
+      const std::uint16_t glyph = Be16(d, at);
+      return glyph == 0 ? 0 : static_cast<WORD>((glyph + delta) & 0xFFFF);
+    }
+  }
+  return 0;
+}
+
+// The classic one-pixel pen styles of GDI.
+int CosmeticStyle(DrawStyle style) {
+  switch (style) {
+    case DrawStyle::Dash:
+      return PS_DASH;
+    case DrawStyle::Dot:
+      return PS_DOT;
+    case DrawStyle::DashDot:
+      return PS_DASHDOT;
+    case DrawStyle::DashDotDot:
+      return PS_DASHDOTDOT;
+    case DrawStyle::Solid:
+      break;
+  }
+  return PS_SOLID;
+}
+
+}  // namespace
+
+GdiSurface::GdiSurface(int width, int height, int dotsPerInch) : dpi_(dotsPerInch) {
+  dc_ = CreateCompatibleDC(nullptr);
+  SetBkMode(dc_, TRANSPARENT);  // dash gaps and glyph cells show what is below
+  SetTextAlign(dc_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+  CreateBitmap(width, height);
+  Fill(BackColor());
+}
+
+GdiSurface::~GdiSurface() {
+  DropFonts();
+  SelectObject(dc_, GetStockObject(BLACK_PEN));
+  SelectObject(dc_, GetStockObject(NULL_BRUSH));
+  if (pen_) DeleteObject(pen_);
+  if (brush_) DeleteObject(brush_);
+  if (oldBitmap_) SelectObject(dc_, oldBitmap_);
+  if (bitmap_) DeleteObject(bitmap_);
+  DeleteDC(dc_);
+}
+
+void GdiSurface::CreateBitmap(int width, int height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width_;
+  info.bmiHeader.biHeight = -height_;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP made = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!made) {
+    // Too large for the system: a one-pixel picture keeps the engine going.
+    info.bmiHeader.biWidth = 1;
+    info.bmiHeader.biHeight = -1;
+    width_ = height_ = 1;
+    made = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  }
+  HGDIOBJ previous = SelectObject(dc_, made);
+  if (!oldBitmap_) oldBitmap_ = previous;
+  if (bitmap_) DeleteObject(bitmap_);
+  bitmap_ = made;
+  bits_ = static_cast<std::uint32_t*>(bits);
+}
+
+void GdiSurface::Resize(int width, int height) {
+  CreateBitmap(width, height);
+  dirty_ = RECT{0, 0, 0, 0};
+  Fill(BackColor());
+}
+
+void GdiSurface::AttachWindow(HWND window) {
+  window_ = window;
+  SetHwnd(static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window)));
+}
+
+void GdiSurface::Paint(HDC target, const RECT& area) const {
+  BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc_,
+         area.left, area.top, SRCCOPY);
+}
+
+double GdiSurface::PixelsPerUnitX() const { return width_ / static_cast<double>(ScaleWidth()); }
+double GdiSurface::PixelsPerUnitY() const { return height_ / static_cast<double>(ScaleHeight()); }
+
+POINT GdiSurface::ToPixels(float x, float y) const {
+  return POINT{Round(x * PixelsPerUnitX()), Round(y * PixelsPerUnitY())};
+}
+
+void GdiSurface::Touched(const RECT& pixels) {
+  RECT r{std::max(pixels.left, 0L), std::max(pixels.top, 0L),
+         std::min(pixels.right, static_cast<LONG>(width_)),
+         std::min(pixels.bottom, static_cast<LONG>(height_))};
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  if (dirty_.left >= dirty_.right) {
+    dirty_ = r;
+  } else {
+    UnionRect(&dirty_, &dirty_, &r);
+  }
+  // A window that is gone simply takes no more repaints.
+  if (window_) InvalidateRect(window_, &r, FALSE);
+}
+
+void GdiSurface::TouchSpan(POINT a, POINT b, int extra) {
+  const LONG margin = DrawWidth() / 2 + 2 + extra;
+  Touched(RECT{std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin,
+               std::max(a.x, b.x) + margin + 1, std::max(a.y, b.y) + margin + 1});
+}
+
+RECT GdiSurface::TakeDirtyRect() {
+  const RECT r = dirty_;
+  dirty_ = RECT{0, 0, 0, 0};
+  return r;
+}
+
+Color GdiSurface::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !bits_) return 0;
+  GdiFlush();
+  const std::uint32_t bgra = bits_[static_cast<std::size_t>(y) * width_ + x];
+  return Rgb((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF);
+}
+
+void GdiSurface::UsePen(Color outline) {
+  const PenKey key{outline, DrawWidth(), DrawWidth() == 1 ? GetDrawStyle() : DrawStyle::Solid};
+  if (pen_ && key == penKey_) return;
+  HPEN made;
+  if (key.style != DrawStyle::Solid) {
+    made = CreatePen(CosmeticStyle(key.style), 1, ToColorRef(outline));
+  } else {
+    LOGBRUSH lb{BS_SOLID, ToColorRef(outline), 0};
+    made = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+                        static_cast<DWORD>(key.width), &lb, 0, nullptr);
+  }
+  if (!made) made = CreatePen(PS_SOLID, key.width, ToColorRef(outline));
+  SelectObject(dc_, made);
+  if (pen_) DeleteObject(pen_);
+  pen_ = made;
+  penKey_ = key;
+}
+
+void GdiSurface::UseBrush() {
+  const bool hollow = GetFillStyle() == FillStyle::Transparent;
+  if (hollow) {
+    SelectObject(dc_, GetStockObject(NULL_BRUSH));
+    brushHollow_ = true;
+    return;
+  }
+  if (!brush_ || brushColor_ != FillColor()) {
+    HBRUSH made = CreateSolidBrush(ToColorRef(FillColor()));
+    SelectObject(dc_, made);
+    if (brush_) DeleteObject(brush_);
+    brush_ = made;
+    brushColor_ = FillColor();
+  } else if (brushHollow_) {
+    SelectObject(dc_, brush_);
+  }
+  brushHollow_ = false;
+}
+
+void GdiSurface::Fill(Color c) {
+  HBRUSH b = CreateSolidBrush(ToColorRef(c));
+  RECT all{0, 0, width_, height_};
+  FillRect(dc_, &all, b);
+  DeleteObject(b);
+  Touched(all);
+}
+
+void GdiSurface::Line(float x1, float y1, float x2, float y2, Color color) {
+  const POINT a = ToPixels(x1, y1), b = ToPixels(x2, y2);
+  UsePen(color);
+  MoveToEx(dc_, a.x, a.y, nullptr);
+  ::LineTo(dc_, b.x, b.y);
+  TouchSpan(a, b, 0);
+  MoveCurrentPoint(x2, y2);
+}
+
+void GdiSurface::LineBox(float x1, float y1, float x2, float y2, Color color) {
+  const POINT a = ToPixels(x1, y1), b = ToPixels(x2, y2);
+  UsePen(color);
+  UseBrush();
+  // GDI leaves out the right and bottom edges; the box includes both corners.
+  ::Rectangle(dc_, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+              std::max(a.y, b.y) + 1);
+  TouchSpan(a, b, 1);
+  MoveCurrentPoint(x2, y2);
+}
+
+void GdiSurface::LineTo(float x, float y) {
+  const POINT a = ToPixels(CurrentX(), CurrentY()), b = ToPixels(x, y);
+  UsePen(ForeColor());
+  MoveToEx(dc_, a.x, a.y, nullptr);
+  ::LineTo(dc_, b.x, b.y);
+  TouchSpan(a, b, 0);
+  MoveCurrentPoint(x, y);
+}
+
+void GdiSurface::LineStep(float dx, float dy) { LineTo(CurrentX() + dx, CurrentY() + dy); }
+
+void GdiSurface::Circle(float x, float y, float radius, Color color) {
+  const POINT c = ToPixels(x, y);
+  // Circular in pixels: the radius is measured in horizontal units.
+  const int r = Round(std::fabs(radius * PixelsPerUnitX()));
+  UsePen(color);
+  UseBrush();
+  ::Ellipse(dc_, c.x - r, c.y - r, c.x + r + 1, c.y + r + 1);
+  TouchSpan(POINT{c.x - r, c.y - r}, POINT{c.x + r, c.y + r}, 1);
+  MoveCurrentPoint(x, y);
+}
+
+int GdiSurface::FontPixelHeight() const {
+  const double points = FontSize() > 0 ? FontSize() : 1.0;
+  return std::max(1, Round(points * dpi_ / 72.0));
+}
+
+void GdiSurface::DropFonts() {
+  SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+  for (auto& [face, font] : fonts_) {
+    if (font) DeleteObject(font);
+  }
+  fonts_.clear();
+  glyphs_.clear();
+}
+
+GdiSurface::GlyphFont GdiSurface::FontFor(std::uint8_t glyph) {
+  if (auto it = glyphs_.find(glyph); it != glyphs_.end()) return it->second;
+
+  // A font of this face at the current size, or nullptr when the system has no
+  // such face (GDI would quietly hand over another one).
+  auto fontOf = [this](const std::wstring& face, bool symbol) -> HFONT {
+    if (auto it = fonts_.find(face); it != fonts_.end()) return it->second;
+    LOGFONTW lf{};
+    lf.lfHeight = -FontPixelHeight();
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = symbol ? SYMBOL_CHARSET : DEFAULT_CHARSET;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfOutPrecision = OUT_TT_PRECIS;
+    face.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    HFONT font = CreateFontIndirectW(&lf);
+    if (font) {
+      SelectObject(dc_, font);
+      if (!SameFace(dc_, face)) {
+        SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+        font = nullptr;
+      }
+    }
+    fonts_[face] = font;
+    return font;
+  };
+
+  GlyphFont found;
+  const std::wstring symbolFace = FontName().empty() ? Widen(kSymbolFaceName) : Widen(FontName());
+  if (HFONT font =
+          fontOf(symbolFace, NamesEqual(FontName(), kSymbolFaceName) || FontName().empty())) {
+    SelectObject(dc_, font);
+    // A symbol font maps its codes either as they are or in the private range at
+    // U+F000; missing glyphs come back marked.
+    for (const WCHAR ch : {static_cast<WCHAR>(glyph), static_cast<WCHAR>(0xF000 | glyph)}) {
+      WORD index = 0xFFFF;
+      if (GetGlyphIndicesW(dc_, &ch, 1, &index, GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
+          index != 0xFFFF && index != 0) {
+        found = GlyphFont{font, index, true};
+        break;
+      }
+    }
+  }
+  const char32_t unicode = SymbolCodeToUnicode(glyph);
+  if (!found.font && unicode != 0) {
+    for (const wchar_t* face : kUnicodeFaces) {
+      HFONT font = fontOf(face, false);
+      if (!font) continue;
+      SelectObject(dc_, font);
+      if (const WORD index = CmapGlyph(dc_, unicode); index != 0) {
+        found = GlyphFont{font, index, false};
+        break;
+      }
+    }
+  }
+  glyphs_[glyph] = found;
+  return found;
+}
+
+int GdiSurface::GlyphAdvance(std::uint8_t glyph) {
+  const GlyphFont g = FontFor(glyph);
+  if (!g.font) return FontPixelHeight();
+  SelectObject(dc_, g.font);
+  WORD index = g.index;
+  SIZE size{};
+  if (GetTextExtentPointI(dc_, &index, 1, &size) && size.cx > 0) return size.cx;
+  return FontPixelHeight();
+}
+
+void GdiSurface::PrintText(std::uint8_t glyph) {
+  const GlyphFont g = FontFor(glyph);
+  const POINT topLeft = ToPixels(CurrentX(), CurrentY());
+  // No font holds the glyph: nothing is drawn rather than a box.
+  if (!g.font) return;
+  SelectObject(dc_, g.font);
+  SetTextColor(dc_, ToColorRef(ForeColor()));
+  WORD index = g.index;
+  ExtTextOutW(dc_, topLeft.x, topLeft.y, ETO_GLYPH_INDEX, nullptr,
+              reinterpret_cast<LPCWSTR>(&index), 1, nullptr);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc_, &tm);
+  const int advance = GlyphAdvance(glyph);
+  // Glyphs may reach a little beyond their cell.
+  const LONG slack = tm.tmHeight / 4 + 2;
+  Touched(RECT{topLeft.x - slack, topLeft.y - slack, topLeft.x + advance + slack,
+               topLeft.y + tm.tmHeight + slack});
+}
+
+float GdiSurface::TextWidth(std::uint8_t glyph) {
+  return static_cast<float>(std::max(1, GlyphAdvance(glyph)) / PixelsPerUnitX());
+}
+
+float GdiSurface::TextHeight(std::uint8_t glyph) {
+  const GlyphFont g = FontFor(glyph);
+  int px = FontPixelHeight();
+  if (g.font) {
+    SelectObject(dc_, g.font);
+    TEXTMETRICW tm{};
+    if (GetTextMetricsW(dc_, &tm) && tm.tmHeight > 0) px = tm.tmHeight;
+  }
+  return static_cast<float>(px / PixelsPerUnitY());
+}
+
+void GdiSurface::Cls() {
+  Fill(BackColor());
+  MoveCurrentPoint(0, 0);
+}
+
+void GdiSurface::SetBackColor(Color c) {
+  Surface::SetBackColor(c);
+  Fill(c);
+}
+
+void GdiSurface::SetFontSize(float points) {
+  const bool changed = points != FontSize();
+  Surface::SetFontSize(points);
+  if (changed) DropFonts();
+}
+
+void GdiSurface::SetFontName(const std::string& name) {
+  const bool changed = name != FontName();
+  Surface::SetFontName(name);
+  if (changed) DropFonts();
+}
+
+}  // namespace orvi

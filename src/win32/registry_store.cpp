@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#include "win32/registry_store.h"
+
+#include <vector>
+
+namespace orvi {
+
+RegistryStore::RegistryStore(HKEY root, std::string base) : root_(root), base_(std::move(base)) {}
+
+std::string RegistryStore::KeyPath(std::string_view app, std::string_view section) const {
+  std::string path = base_;
+  path += '\\';
+  path += app;
+  path += '\\';
+  path += section;
+  return path;
+}
+
+std::optional<std::string> RegistryStore::Get(std::string_view app, std::string_view section,
+                                              std::string_view key) {
+  HKEY hkey = nullptr;
+  if (RegOpenKeyExA(root_, KeyPath(app, section).c_str(), 0, KEY_QUERY_VALUE, &hkey) !=
+      ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  const std::string name(key);
+  DWORD type = 0, size = 0;
+  LONG status = RegQueryValueExA(hkey, name.c_str(), nullptr, &type, nullptr, &size);
+  std::optional<std::string> result;
+  if (status == ERROR_SUCCESS) {
+    if (type != REG_SZ || size > kLongestText + 1) {
+      result = std::string(kNotAText);
+    } else {
+      std::vector<char> data(size + 1, '\0');
+      DWORD got = size;
+      status = RegQueryValueExA(hkey, name.c_str(), nullptr, &type,
+                                reinterpret_cast<BYTE*>(data.data()), &got);
+      if (status != ERROR_SUCCESS || type != REG_SZ) {
+        // Changed under our feet, grown or retyped: not a text to trust.
+        result = std::string(kNotAText);
+      } else {
+        // The stored bytes need not end with a NUL, or may hold one early.
+        data[std::min<std::size_t>(got, size)] = '\0';
+        result = std::string(data.data());
+      }
+    }
+  } else if (status == ERROR_MORE_DATA) {
+    result = std::string(kNotAText);
+  }
+  RegCloseKey(hkey);
+  return result;
+}
+
+void RegistryStore::Set(std::string_view app, std::string_view section, std::string_view key,
+                        std::string_view text) {
+  HKEY hkey = nullptr;
+  if (RegCreateKeyExA(root_, KeyPath(app, section).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_SET_VALUE, nullptr, &hkey, nullptr) != ERROR_SUCCESS) {
+    return;  // the value is simply not kept
+  }
+  const std::string name(key), value(text);
+  RegSetValueExA(hkey, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(hkey);
+}
+
+}  // namespace orvi

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// The per-user settings store in the registry: application and section name a key
+// under HKEY_CURRENT_USER\Software (Software\Quilmor\Orvi), each setting a REG_SZ
+// value of it. The registry matches key and value names without regard to case. A
+// value of another type, or one far longer than any setting's text, reads as a
+// text that no setting accepts, so that it is repaired; a write that fails is
+// dropped and the drawing goes on.
+#pragma once
+
+#include "win32/windows_api.h"
+
+#include <string>
+
+#include "settings/store.h"
+
+namespace orvi {
+
+// What a value that is not a setting's text reads as: no setting takes it (its
+// number is negative and it is longer than one character).
+inline constexpr std::string_view kNotAText = "-1 (not a text value)";
+
+// Longer values than this are not settings' texts.
+inline constexpr DWORD kLongestText = 1024;
+
+class RegistryStore final : public SettingsStore {
+ public:
+  // The keys live under root\base; HKEY_CURRENT_USER\Software unless a test says.
+  explicit RegistryStore(HKEY root = HKEY_CURRENT_USER, std::string base = "Software");
+
+  std::optional<std::string> Get(std::string_view app, std::string_view section,
+                                 std::string_view key) override;
+  void Set(std::string_view app, std::string_view section, std::string_view key,
+           std::string_view text) override;
+
+  // The key path of a section, below the root.
+  std::string KeyPath(std::string_view app, std::string_view section) const;
+
+ private:
+  HKEY root_;
+  std::string base_;
+};
+
+}  // namespace orvi

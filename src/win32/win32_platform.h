@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// The engine's platform on Win32: the system's millisecond tick, IsWindow, one pass
+// over the thread's pending messages, and a wait that sleeps in
+// MsgWaitForMultipleObjects until a message or the deadline, without polling.
+#pragma once
+
+#include "win32/windows_api.h"
+
+#include "engine/platform.h"
+
+namespace orvi {
+
+inline HWND ToHwnd(WindowHandle handle) {
+  return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle));
+}
+inline WindowHandle FromHwnd(HWND window) {
+  return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window));
+}
+
+class Win32EnginePlatform : public EnginePlatform {
+ public:
+  std::uint32_t TickCount() override;
+  bool IsWindow(WindowHandle window) override;
+  void Yield() override;
+  void WaitForEvents(std::uint32_t timeoutMs) override;
+  std::uint64_t ClockSeed() override;
+
+  // True once a WM_QUIT has been seen; it is posted again for the outer loop.
+  bool quitSeen() const { return quitSeen_; }
+
+ private:
+  bool quitSeen_ = false;
+};
+
+// Dispatches every pending message of the thread once; false when WM_QUIT came
+// (it is posted again, so that the program's own message loop sees it too).
+bool PumpPendingMessages();
+
+}  // namespace orvi

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+#include "win32/registry_store.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settings/settings.h"
+
+namespace orvi {
+namespace {
+
+// Each test keeps its keys under a key of its own below HKCU\Software and removes
+// it afterwards.
+class RegistryStoreTest : public ::testing::Test {
+ protected:
+  RegistryStoreTest()
+      : base_("Software\\OrviTests\\" + std::to_string(GetCurrentProcessId()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name()),
+        store_(HKEY_CURRENT_USER, base_) {}
+  ~RegistryStoreTest() override { RegDeleteTreeA(HKEY_CURRENT_USER, base_.c_str()); }
+
+  // Stores raw bytes of any type under Quilmor\Orvi.
+  void Raw(const char* name, DWORD type, const void* data, DWORD size) {
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, store_.KeyPath("Quilmor", "Orvi").c_str(), 0,
+                              nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(k, name, 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(k);
+  }
+
+  // The stored type and text of a value.
+  std::pair<DWORD, std::string> Stored(const char* name) {
+    char buf[64] = {};
+    DWORD type = 0, size = sizeof buf - 1;
+    RegGetValueA(HKEY_CURRENT_USER, store_.KeyPath("Quilmor", "Orvi").c_str(), name,
+                 RRF_RT_ANY | RRF_NOEXPAND, &type, buf, &size);
+    return {type, buf};
+  }
+
+  std::string base_;
+  RegistryStore store_;
+};
+
+TEST_F(RegistryStoreTest, KeepsTextsUnderTheApplicationAndSection) {
+  EXPECT_EQ(RegistryStore().KeyPath("Quilmor", "Orvi"), "Software\\Quilmor\\Orvi");
+  EXPECT_EQ(store_.Get("Quilmor", "Orvi", "Speed"), std::nullopt);
+  store_.Set("Quilmor", "Orvi", "Speed", "7");
+  store_.Set("Quilmor", "Orvi", "ClearFreq", "060");
+  EXPECT_EQ(store_.Get("Quilmor", "Orvi", "Speed"), "7");
+  EXPECT_EQ(store_.Get("Quilmor", "Orvi", "ClearFreq"), "060");
+  EXPECT_EQ(Stored("Speed"), (std::pair<DWORD, std::string>{REG_SZ, "7"}));
+  store_.Set("Quilmor", "Orvi", "Speed", "");
+  EXPECT_EQ(store_.Get("Quilmor", "Orvi", "Speed"), "");
+  EXPECT_EQ(store_.Get("Quilmor", "Other", "Speed"), std::nullopt);
+}
+
+TEST_F(RegistryStoreTest, NamesMatchWithoutRegardToCase) {
+  store_.Set("Quilmor", "orvi", "SPEED", "3");  // the dialog writes the section in lower case
+  EXPECT_EQ(store_.Get("QUILMOR", "Orvi", "speed"), "3");
+  store_.Set("quilmor", "ORVI", "Speed", "4");
+  EXPECT_EQ(store_.Get("Quilmor", "Orvi", "Speed"), "4");
+}
+
+TEST_F(RegistryStoreTest, AValueOfAnotherTypeIsRepairedAsText) {
+  const DWORD five = 5;
+  Raw("Speed", REG_DWORD, &five, sizeof five);
+  Raw("Style", REG_EXPAND_SZ, "3", 2);
+  Raw("Background", REG_BINARY, "1", 1);
+  EXPECT_EQ(store_.Get("Quilmor", "Orvi", "Speed"), std::string(kNotAText));
+  SettingsAccess settings(store_);
+  for (const SettingKey key : {SettingKey::Speed, SettingKey::Style, SettingKey::Background,
+                               SettingKey::Connected, SettingKey::ClearFreq}) {
+    EXPECT_FALSE(IsValidText(key, kNotAText)) << KeyName(key);
+  }
+  EXPECT_EQ(settings.ReadSetting(SettingKey::Speed), "5");
+  EXPECT_EQ(settings.ReadSetting(SettingKey::Style), "2");
+  EXPECT_EQ(settings.ReadSetting(SettingKey::Background), "0");
+  EXPECT_EQ(Stored("Speed"), (std::pair<DWORD, std::string>{REG_SZ, "5"}));
+  EXPECT_EQ(Stored("Style"), (std::pair<DWORD, std::string>{REG_SZ, "2"}));
+}
+
+TEST_F(RegistryStoreTest, InvalidAndOverlongTextsAreRepaired) {
+  const std::string huge(5000, '7');
+  Raw("Speed", REG_SZ, huge.c_str(), static_cast<DWORD>(huge.size() + 1));
+  Raw("ClearFreq", REG_SZ, "64.9", 5);
+  SettingsAccess settings(store_);
+  EXPECT_EQ(settings.ReadSetting(SettingKey::Speed), "5");
+  EXPECT_EQ(settings.ReadSetting(SettingKey::ClearFreq), "60");
+  EXPECT_EQ(Stored("Speed").second, "5");
+  EXPECT_EQ(Stored("ClearFreq").second, "60");
+}
+
+TEST_F(RegistryStoreTest, TextWithoutItsEndOrWithAnEarlyNulReadsUpToIt) {
+  Raw("Speed", REG_SZ, "8", 1);  // no terminating NUL stored
+  Raw("Style", REG_SZ, "4\0junk", 7);
+  EXPECT_EQ(store_.Get("Quilmor", "Orvi", "Speed"), "8");
+  EXPECT_EQ(store_.Get("Quilmor", "Orvi", "Style"), "4");
+}
+
+TEST_F(RegistryStoreTest, AKeyThatCannotBeWrittenDropsTheWrite) {
+  store_.Set("Quilmor", "Orvi", "Speed", "10");
+  HKEY readOnly = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, base_.c_str(), 0, KEY_READ, &readOnly), ERROR_SUCCESS);
+  RegistryStore locked(readOnly, "");
+  // Below a key opened for reading only, nothing can be created or changed.
+  locked.Set("Quilmor", "Orvi", "Speed", "3");
+  locked.Set("Quilmor", "New", "Speed", "3");
+  EXPECT_EQ(locked.Get("Quilmor", "New", "Speed"), std::nullopt);
+  // The repair is lost, the reading is not.
+  SettingsAccess settings(locked);
+  EXPECT_EQ(settings.ReadSetting(SettingKey::Speed), "5");
+  EXPECT_EQ(store_.Get("Quilmor", "Orvi", "Speed"), "10");
+  RegCloseKey(readOnly);
+}
+
+}  // namespace
+}  // namespace orvi
