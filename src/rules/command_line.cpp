@@ -38,6 +38,11 @@ Switch SwitchOf(std::string_view arguments) {
 }
 
 std::optional<std::uint32_t> HandleOf(std::string_view arguments) {
+  // Some versions of Windows pass the handle with no separator ("/p1234"): the
+  // third character then belongs to the number.
+  if (arguments.size() > 2 && arguments[2] >= '0' && arguments[2] <= '9') {
+    return ParseDigits<std::uint32_t>(TrimBlanks(arguments.substr(2)));
+  }
   if (arguments.size() <= 3) return std::nullopt;
   return ParseDigits<std::uint32_t>(TrimBlanks(arguments.substr(3)));
 }

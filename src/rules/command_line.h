@@ -24,7 +24,8 @@ std::string JoinArguments(const std::vector<std::string>& args);
 // The first two characters, case ignored; empty arguments count as "/c".
 Switch SwitchOf(std::string_view arguments);
 
-// The window handle after the first three characters, as a decimal 32-bit number;
+// The window handle after the first three characters (from the third when that is
+// a digit, as in "/p1234"), as a decimal 32-bit number;
 // nothing when it cannot be read (empty, not decimal, too large).
 std::optional<std::uint32_t> HandleOf(std::string_view arguments);
 

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{{"/a:1234"}, K::Switch, Switch::Password, 1234},
                       SwitchCase{{"/p", "4294967295"}, K::Switch, Switch::Preview, 4294967295u},
                       SwitchCase{{"/P:77"}, K::Switch, Switch::Preview, 77},
+                      SwitchCase{{"/p1234"}, K::Switch, Switch::Preview, 1234},
+                      SwitchCase{{"/a7"}, K::Switch, Switch::Password, 7},
                       SwitchCase{{"/p", "0"}, K::Switch, Switch::Preview, 0},
                       // Handles that cannot be read.
                       SwitchCase{{"/p"}, K::Error, Switch::Preview, 0},

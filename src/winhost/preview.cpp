@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+#include "winhost/preview.h"
+
+#include <memory>
+#include <string>
+
+#include "win32/gdi_surface.h"
+#include "win32/win32_platform.h"
+#include "winhost/win_system.h"
+
+namespace orvi {
+
+namespace {
+
+constexpr wchar_t kPreviewClass[] = L"OrviPreview";
+
+LRESULT CALLBACK PreviewProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* surface = reinterpret_cast<GdiSurface*>(GetWindowLongPtrW(w, GWLP_USERDATA));
+  switch (msg) {
+    case WM_NCCREATE:
+      SetWindowLongPtrW(
+          w, GWLP_USERDATA,
+          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+      break;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(w, &ps);
+      if (surface) surface->Paint(dc, ps.rcPaint);
+      EndPaint(w, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_NCDESTROY:
+      // Destroyed with the pane: the surface outlives the window and draws on
+      // until the engine sees the window gone.
+      if (surface) surface->AttachWindow(nullptr);
+      SetWindowLongPtrW(w, GWLP_USERDATA, 0);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(w, msg, wp, lp);
+}
+
+void NoSuchWindow(std::uint32_t pane) {
+  ReportError("/p " + std::to_string(pane) + ": no such window");
+}
+
+}  // namespace
+
+int RunPreview(HINSTANCE instance, std::uint32_t pane, EngineServices& services) {
+  HWND parent = HandleFromCommandLine(pane);
+  // A handle that names no window would leave the picture in no pane at all, and
+  // the engine would never find its window gone.
+  if (pane == 0 || !IsWindow(parent)) {
+    NoSuchWindow(pane);
+    return 2;
+  }
+  RECT client{};
+  GetClientRect(parent, &client);
+  const int width = client.right, height = client.bottom;
+
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = PreviewProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.lpszClassName = kPreviewClass;
+  RegisterClassW(&wc);
+
+  auto surface = std::make_unique<GdiSurface>(width, height);
+  // The picture is made a child of the pane from the start: the pane's client size
+  // at its top-left corner, gone together with the pane.
+  HWND picture =
+      CreateWindowExW(0, kPreviewClass, L"orvi Preview", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0,
+                      0, width, height, parent, nullptr, instance, surface.get());
+  if (!picture) {
+    // The pane went away in between.
+    NoSuchWindow(pane);
+    return 2;
+  }
+  surface->AttachWindow(picture);
+  RunDrawing(*surface, 3, services);
+  if (IsWindow(picture)) DestroyWindow(picture);
+  return 0;
+}
+
+}  // namespace orvi

@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: MIT
+#include "winhost/saver_window.h"
+
+#include "rules/dispatch.h"
+#include "win32/win32_platform.h"
+
+namespace orvi {
+
+namespace {
+
+constexpr wchar_t kSaverClass[] = L"OrviSaver";
+constexpr wchar_t kCoverClass[] = L"OrviCover";
+// Posted once the window shows: the activation that starts the engine.
+constexpr UINT kActivate = WM_APP + 1;
+
+void YieldOnce() { PumpPendingMessages(); }
+
+std::wstring Widen(std::string_view s) { return std::wstring(s.begin(), s.end()); }
+
+}  // namespace
+
+SaverWindow::SaverWindow(HINSTANCE instance, Win32SaverSystem& system, EngineRun run)
+    : instance_(instance), system_(system), run_(std::move(run)) {
+  WNDCLASSW wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance_;
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.lpszClassName = kSaverClass;
+  RegisterClassW(&wc);
+  wc.lpfnWndProc = CoverProc;
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  wc.lpszClassName = kCoverClass;
+  RegisterClassW(&wc);
+}
+
+SaverWindow::~SaverWindow() {
+  // A window torn down without its unload still gives the flags and cursor back.
+  if (HoldsTheSystem(state_)) {
+    Transition(SaverEvent::Unload);
+    system_.SetScreenSaveActive(true);
+    if (PasswordCase()) system_.SetScreenSaverRunning(false);
+    while (ShowCursor(TRUE) < 1) {
+    }
+  }
+  for (HWND cover : covers_) DestroyWindow(cover);
+  if (window_ && IsWindow(window_)) DestroyWindow(window_);
+}
+
+bool SaverWindow::Load() {
+  // Not shown in the taskbar, no border, no caption; the title is how a second
+  // start finds it.
+  window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kSaverClass, Widen(kSaverTitle).c_str(), WS_POPUP, 0,
+                            0, 1, 1, nullptr, nullptr, instance_, this);
+  if (!window_) return false;
+  system_.SetScreenSaveActive(false);
+  platformId_ = system_.PlatformId();
+  passwordOn_ = false;
+  passwordOn_ = PasswordOnFrom(system_.ReadUsePassword());
+  // Without password.cpl (the NT family, Wine) there is no check to make.
+  passwordCase_ = IsPasswordCase(platformId_, passwordOn_) && system_.HasPasswordCheck();
+  Transition(SaverEvent::Load);
+  if (PasswordCase()) system_.SetScreenSaverRunning(true);
+  moveCount_ = 0;
+
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  MoveWindow(window_, 0, 0, width, height, FALSE);
+  surface_ = std::make_unique<GdiSurface>(width, height);
+  surface_->AttachWindow(window_);
+  MakeCovers();
+
+  HideCursor();
+  YieldOnce();
+  if (IsUnloaded(state_)) return true;
+  SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  CopyDesktop();
+
+  for (HWND cover : covers_) ShowWindow(cover, SW_SHOWNOACTIVATE);
+  ShowWindow(window_, SW_SHOW);
+  SetForegroundWindow(window_);
+  SetFocus(window_);
+  UpdateWindow(window_);
+  // The activation may never come where no window manager gives focus: start anyway.
+  PostMessageW(window_, kActivate, 0, 0);
+  return true;
+}
+
+void SaverWindow::MakeCovers() {
+  // Every monitor but the primary one (the one at 0, 0) gets a black window.
+  auto addCover = [](HMONITOR, HDC, LPRECT area, LPARAM self) -> BOOL {
+    auto* saver = reinterpret_cast<SaverWindow*>(self);
+    if (area->left == 0 && area->top == 0) return TRUE;
+    HWND cover =
+        CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kCoverClass, L"", WS_POPUP, area->left,
+                        area->top, area->right - area->left, area->bottom - area->top, nullptr,
+                        nullptr, saver->instance_, saver);
+    if (cover) saver->covers_.push_back(cover);
+    return TRUE;
+  };
+  EnumDisplayMonitors(nullptr, nullptr, addCover, reinterpret_cast<LPARAM>(this));
+}
+
+void SaverWindow::CopyDesktop() {
+  // The window covers the screen, so the copy is one to one.
+  RECT outer{};
+  GetWindowRect(window_, &outer);
+  const int sourceW = GetSystemMetrics(SM_CXSCREEN), sourceH = GetSystemMetrics(SM_CYSCREEN);
+  HWND desktop = GetDesktopWindow();
+  HDC source = GetDC(desktop);
+  StretchBlt(surface_->MemoryDc(), 0, 0, outer.right - outer.left, outer.bottom - outer.top, source,
+             0, 0, sourceW, sourceH, SRCCOPY);
+  ReleaseDC(desktop, source);
+  surface_->Touched(RECT{0, 0, surface_->Width(), surface_->Height()});
+}
+
+void SaverWindow::HideCursor() {
+  do {
+    YieldOnce();
+  } while (ShowCursor(FALSE) >= 0);
+}
+
+void SaverWindow::ShowCursorAgain() {
+  do {
+    YieldOnce();
+  } while (ShowCursor(TRUE) < 1);
+}
+
+void SaverWindow::Activate() {
+  const SaverState before = state_;
+  Transition(SaverEvent::EngineStarted);
+  if (state_ == before) return;
+  run_(*surface_, 1);
+  // The engine returns once the window is gone; should it stop while the window
+  // still stands, the saver ends as if closed, giving back the flags and cursor.
+  if (!IsUnloaded(state_)) Unload();
+  Transition(SaverEvent::EngineReturned);
+}
+
+bool SaverWindow::OnInput(UINT msg) {
+  switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+      RequestUnload();
+      return true;
+    case WM_MOUSEMOVE:
+      // While the password dialog is up, the input is the dialog's.
+      if (TakesInput(state_)) {
+        ++moveCount_;
+        if (moveCount_ > kMovesTolerated) RequestUnload();
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SaverWindow::RequestUnload() {
+  if (!TakesInput(state_)) return;
+  SendMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+bool SaverWindow::QueryUnload() {
+  if (!PasswordCase()) return true;
+  if (IsChecking(state_)) return false;
+  Transition(SaverEvent::CheckStarted);
+  while (ShowCursor(TRUE) < 1) {
+  }
+  const std::int32_t answer = system_.VerifyScreenSavePwd(FromHwnd(window_));
+  if (PasswordAccepted(answer)) {
+    // Still checking while it yields, so that a key that arrives now does not ask
+    // a second time.
+    YieldOnce();
+    Transition(SaverEvent::CheckEnded);
+    return true;
+  }
+  Transition(SaverEvent::CheckEnded);
+  if (IsUnloaded(state_)) return true;
+  HideCursor();
+  moveCount_ = 0;
+  return false;
+}
+
+void SaverWindow::Unload() {
+  if (IsUnloaded(state_)) return;
+  const bool held = HoldsTheSystem(state_);
+  Transition(SaverEvent::Unload);
+  if (held) {
+    system_.SetScreenSaveActive(true);
+    if (PasswordCase()) system_.SetScreenSaverRunning(false);
+    ShowCursorAgain();
+  }
+  for (HWND cover : covers_) DestroyWindow(cover);
+  covers_.clear();
+  // The surface stays: the engine may still be inside a figure and finds the
+  // window gone at its next check.
+  if (window_) DestroyWindow(window_);
+}
+
+void SaverWindow::RunUntilFinished() {
+  MSG msg;
+  while (state_ != SaverState::Finished && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+LRESULT SaverWindow::Handle(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (OnInput(msg)) return 0;
+  switch (msg) {
+    case kActivate:
+      Activate();
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) != WA_INACTIVE) PostMessageW(window_, kActivate, 0, 0);
+      break;
+    case WM_CLOSE:
+      if (IsUnloaded(state_) || QueryUnload()) Unload();
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window_, &ps);
+      if (surface_) surface_->Paint(dc, ps.rcPaint);
+      EndPaint(window_, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(w, GWLP_USERDATA, 0);
+      window_ = nullptr;
+      if (surface_) surface_->AttachWindow(nullptr);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(w, msg, wp, lp);
+}
+
+LRESULT CALLBACK SaverWindow::WindowProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+    SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<SaverWindow*>(GetWindowLongPtrW(w, GWLP_USERDATA));
+  if (!self || (self->window_ != w && self->window_ != nullptr)) {
+    return DefWindowProcW(w, msg, wp, lp);
+  }
+  if (!self->window_) self->window_ = w;
+  return self->Handle(w, msg, wp, lp);
+}
+
+LRESULT CALLBACK SaverWindow::CoverProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+    SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* saver = reinterpret_cast<SaverWindow*>(GetWindowLongPtrW(w, GWLP_USERDATA));
+  if (msg == WM_NCDESTROY) SetWindowLongPtrW(w, GWLP_USERDATA, 0);
+  if (saver && saver->OnInput(msg)) return 0;
+  return DefWindowProcW(w, msg, wp, lp);
+}
+
+}  // namespace orvi
