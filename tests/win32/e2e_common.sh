@@ -1,0 +1,85 @@
+# SPDX-License-Identifier: MIT
+# Shared by the end-to-end tests of orvi.scr: each test gets its own Xvfb display
+# and its own Wine prefix, bounded waits, and clean-up of everything it started.
+# The one argument is the Windows build's binary folder.
+set -euo pipefail
+
+BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+SCR="$BUILD_DIR/src/winhost/orvi.scr"
+PROBE="$BUILD_DIR/tests/win32/orvi_probe.exe"
+FAKE_CPL="$BUILD_DIR/tests/win32/password.cpl"
+for f in "$SCR" "$PROBE"; do
+  [ -f "$f" ] || { echo "missing $f" >&2; exit 1; }
+done
+# shellcheck source=wine_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine_common.sh"
+
+WORK=$(mktemp -d)
+STARTED=()
+
+cleanup() {
+  local pid
+  for pid in "${STARTED[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wine_stop
+  for pid in "${STARTED[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+now_ms() { date +%s%3N; }
+
+wine_display 1024x768
+wine_start "$WORK/prefix"
+
+# wait_for SECONDS COMMAND...: until the command succeeds, or fails the test.
+wait_for() {
+  local limit=$1 i
+  shift
+  for i in $(seq $((limit * 10))); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "still not true after ${limit}s: $*"
+}
+
+# wait_exit PID SECONDS: sets RC to its status, or fails when it still runs then.
+wait_exit() {
+  local pid=$1 limit=$2 i
+  for i in $(seq $((limit * 20))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null && fail "process $pid still runs after ${limit}s"
+  RC=0
+  wait "$pid" || RC=$?
+}
+
+alive() { kill -0 "$1" 2>/dev/null; }
+probe() { wine "$PROBE" "$@" </dev/null 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+has_window() { probe find "$1" >/dev/null; }
+screen_md5() { import -window root rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+colours() { import -window root png:- 2>/dev/null | convert png:- -format '%k' info:; }
+
+# The saver's engine yields to its input after every figure: once the screen has
+# changed twice, everything sent before has been handled.
+after_two_figures() {
+  local first second
+  first=$(screen_md5)
+  wait_for 20 changed_from "$first"
+  second=$(screen_md5)
+  wait_for 20 changed_from "$second"
+}
+changed_from() { [ "$(screen_md5)" != "$1" ]; }
+
+# start_saver: orvi.scr /s in the background, until its window is there (SAVER_PID).
+start_saver() {
+  wine "$SCR" /s </dev/null >"$WORK/saver.out" 2>&1 &
+  SAVER_PID=$!
+  STARTED+=("$SAVER_PID")
+  wait_for 30 has_window "orvi Screen Saver"
+}
+
+set_setting() {
+  wine reg add 'HKCU\Software\Quilmor\Orvi' /v "$1" /d "$2" /f >/dev/null 2>&1
+}

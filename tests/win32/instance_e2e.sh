@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# One orvi.scr at a time under Wine: a second /s ends at once while a saver runs;
+# /s or /c while a window titled "Orvi Configure" exists brings it forward and
+# starts nothing; /c alone shows its message box; unknown switches end quietly.
+source "$(dirname "$0")/e2e_common.sh" "$@"
+
+set_setting Speed 9
+start_saver
+first=$SAVER_PID
+wine "$SCR" /S </dev/null >/dev/null 2>&1 &
+second=$!
+STARTED+=("$second")
+wait_exit "$second" 15
+[ "$RC" = 0 ] || fail "the second saver ended with $RC"
+alive "$first" || fail "the first saver went away"
+[ "$(xwininfo -root -tree | grep -c '"orvi Screen Saver"')" = 1 ] || fail "two saver windows"
+xdotool key a
+wait_exit "$first" 10
+
+# /c: for now a plain message box.
+wine "$SCR" /c </dev/null >/dev/null 2>&1 &
+pid=$!
+STARTED+=("$pid")
+wait_for 20 has_window "Orvi"
+alive "$pid" || fail "/c did not wait for its message box"
+has_window "Orvi Configure" && fail "the message box took the dialog's title"
+
+wine "$PROBE" titled "Orvi Configure" </dev/null >/dev/null 2>&1 &
+STARTED+=($!)
+wait_for 20 has_window "Orvi Configure"
+wine "$PROBE" titled "Another window" </dev/null >/dev/null 2>&1 &
+STARTED+=($!)
+wait_for 20 has_window "Another window"
+[ "$(probe foreground)" != "Orvi Configure" ] || fail "the dialog is in front already"
+wine "$SCR" /s </dev/null >/dev/null 2>&1 &
+pid=$!
+STARTED+=("$pid")
+wait_exit "$pid" 15
+has_window "orvi Screen Saver" && fail "a saver started while the dialog is open"
+[ "$(probe foreground)" = "Orvi Configure" ] || fail "the dialog was not brought forward"
+# /c with the dialog open brings it forward too, and shows nothing of its own.
+wine "$SCR" /c </dev/null >/dev/null 2>&1 &
+pid=$!
+STARTED+=("$pid")
+wait_exit "$pid" 15
+
+for args in -s s /x; do
+  RC=0
+  wine "$SCR" $args </dev/null >/dev/null 2>&1 || RC=$?
+  [ "$RC" = 0 ] || fail "$args ended with $RC"
+done
+echo "instance: one saver, none with the dialog open; /c shows its box"
