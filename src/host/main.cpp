@@ -4,6 +4,7 @@
 // password change, or one of XScreenSaver's hacks.
 #include <QApplication>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@
 #include "rules/override_store.h"
 #include "toolkit/unix_signals.h"
 #include "toolkit/x11_desktop.h"
+
+#if ORVI_WITH_WAYLAND
+#include "wayland/wayland_host.h"
+#endif
 
 namespace {
 
@@ -51,8 +56,11 @@ class BeaconInstances final : public orvi::RunningInstances {
 
 class DesktopModes final : public orvi::StartModes {
  public:
+  // Another saver in place of the one on Qt's windows.
+  std::function<int()> saver;
+
   int RunConfigure() override { return orvi::RunConfigureMode(); }
-  int RunSaver() override { return ::RunSaver(); }
+  int RunSaver() override { return saver ? saver() : ::RunSaver(); }
   int RunPreview(std::uint32_t window) override {
     orvi::Program program;
     orvi::EngineServices services = program.Services();
@@ -83,7 +91,14 @@ bool DisplayReachable() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
+#if ORVI_WITH_WAYLAND
+  const orvi::WaylandOptions wayland = orvi::TakeWaylandOptions(args);
+  if (!wayland.error.empty()) {
+    std::cerr << "orvi: " << wayland.error << '\n';
+    return 2;
+  }
+#endif
   const orvi::StartCommand command = orvi::ParseCommandLine(args);
   switch (command.kind) {
     case orvi::StartCommand::Kind::Help:
@@ -107,7 +122,36 @@ int main(int argc, char** argv) {
       (command.mode != orvi::Switch::None && command.mode != orvi::Switch::Password);
   if (!needsWindows) return orvi::Dispatch(command.mode, command.handle, instances, modes);
 
+#if ORVI_WITH_WAYLAND
+  orvi::SaverConnection layers;
+  if (orvi::ShowsOnWayland(command, wayland)) {
+    if (const std::string refusal = orvi::WaylandRefusal(command); !refusal.empty()) {
+      std::cerr << "orvi: " << refusal << '\n';
+      return 2;
+    }
+    if (command.kind == orvi::StartCommand::Kind::Switch && command.mode == orvi::Switch::Run) {
+      layers = orvi::ConnectForSaver(wayland);
+      if (!layers.error.empty()) {
+        std::cerr << "orvi: " << layers.error << '\n';
+        return 1;
+      }
+    }
+    if (layers.connection) {
+      orvi::UseQtWithoutWindows();
+      modes.saver = [&layers, &wayland] {
+        orvi::Program program;
+        orvi::EngineServices services = program.Services();
+        return orvi::RunLayerSaver(*layers.connection, wayland, services);
+      };
+    } else {
+      orvi::UseQtWaylandPlatform();
+    }
+  } else if (!DisplayReachable()) {
+    return 1;
+  }
+#else
   if (!DisplayReachable()) return 1;
+#endif
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("orvi"));

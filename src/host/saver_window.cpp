@@ -75,8 +75,10 @@ void SaverWindow::Load() {
   const QRect area = primary ? primary->geometry() : QRect(0, 0, 640, 480);
   setGeometry(area);
   for (QScreen* screen : QGuiApplication::screens()) {
-    if (screen != primary)
+    if (screen != primary) {
       covers_.push_back(std::make_unique<CoverWindow>(*this, screen->geometry()));
+      covers_.back()->setScreen(screen);
+    }
   }
 
   HideCursor();
@@ -84,8 +86,18 @@ void SaverWindow::Load() {
   raise();
   CopyDesktop();
 
-  for (auto& cover : covers_) cover->show();
-  show();
+  // On Wayland no window places itself: each asks to be full screen on its screen.
+  const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  auto showOn = [wayland](QWidget& w) {
+    if (wayland) {
+      w.showFullScreen();
+    } else {
+      w.show();
+    }
+  };
+  if (primary) setScreen(primary);
+  for (auto& cover : covers_) showOn(*cover);
+  showOn(*this);
   raise();
   activateWindow();
   GrabInput();

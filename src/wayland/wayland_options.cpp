@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#include "wayland/wayland_options.h"
+
+#include <string_view>
+
+namespace orvi {
+
+namespace {
+
+// "--name" or "-name", with "=value" or not.
+struct Word {
+  std::string_view name;
+  std::optional<std::string_view> value;
+};
+
+Word Split(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '-') return {};
+  arg.remove_prefix(arg[1] == '-' ? 2 : 1);
+  const auto eq = arg.find('=');
+  if (eq == std::string_view::npos) return {arg, std::nullopt};
+  return {arg.substr(0, eq), arg.substr(eq + 1)};
+}
+
+bool Set(const char* text) { return text != nullptr && *text != '\0'; }
+
+}  // namespace
+
+WaylandOptions TakeWaylandOptions(std::vector<std::string>& args) {
+  WaylandOptions o;
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Word word = Split(args[i]);
+    if (word.name == "wayland") {
+      if (word.value) {
+        o.error = "--wayland takes no value";
+        continue;
+      }
+      o.forceWayland = true;
+    } else if (word.name == "no-layer-shell" && !word.value) {
+      o.skipLayerShell = true;
+    } else if (word.name == "output") {
+      std::string name;
+      if (word.value) {
+        name = std::string(*word.value);
+      } else if (i + 1 < args.size()) {
+        name = args[++i];
+      }
+      if (name.empty()) {
+        o.error = "--output needs the name of an output (as the compositor calls it, e.g. DP-1)";
+        continue;
+      }
+      o.output = std::move(name);
+    } else {
+      rest.push_back(std::move(args[i]));
+    }
+  }
+  args = std::move(rest);
+  return o;
+}
+
+bool UseWayland(const SessionFacts& facts, const WaylandOptions& options) {
+  if (!Set(facts.waylandDisplay)) return false;
+  return options.forceWayland || !Set(facts.x11Display) || facts.x11IsXwayland;
+}
+
+}  // namespace orvi

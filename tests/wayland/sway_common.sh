@@ -1,0 +1,136 @@
+# SPDX-License-Identifier: MIT
+# Shared by the Wayland end-to-end scripts: a headless sway of their own (run as an
+# unprivileged user, as sway insists), a private settings and runtime folder for
+# the program, a virtual pointer, screenshots polled with a deadline, and clean-up
+# of everything started here. Skips (77) where sway or its tools are missing.
+set -euo pipefail
+
+BUILD_DIR=${1:?usage: $0 BUILD_DIR}
+ORVI="$BUILD_DIR/src/host/orvi"
+POINTER="$BUILD_DIR/tests/wayland/orvi-test-pointer"
+[ -x "$ORVI" ] || { echo "no orvi binary at $ORVI" >&2; exit 1; }
+for tool in sway swaymsg grim wtype setpriv convert; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[ "$(id -u)" = 0 ] || command -v sudo >/dev/null || true
+
+STARTED=()
+WORK=$(mktemp -d)
+# sway's own folder must be reachable by the user it runs as.
+SWAY_DIR=$(mktemp -d)
+chmod 755 "$SWAY_DIR"
+cleanup() {
+  local pid
+  for pid in "${STARTED[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${STARTED[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$WORK" "$SWAY_DIR"
+}
+trap cleanup EXIT
+
+chmod 700 "$WORK"
+mkdir -p "$WORK/run" "$WORK/config"
+chmod 700 "$WORK/run"
+unset DISPLAY QT_QPA_PLATFORM SWAYSOCK
+export XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/config"
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$SWAY_DIR/sway.log" ] && tail -n 20 "$SWAY_DIR/sway.log" >&2
+  exit 1
+}
+now_ms() { date +%s%3N; }
+alive() { kill -0 "$1" 2>/dev/null; }
+
+# until_true SECONDS COMMAND...: polls the command until it succeeds.
+until_true() {
+  local limit=$1 i
+  shift
+  for i in $(seq $((limit * 20))); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# wait_exit PID SECONDS: sets RC to its status, or fails when it still runs then.
+wait_exit() {
+  local pid=$1 limit=$2
+  until_true "$limit" eval "! kill -0 $pid 2>/dev/null" || fail "process $pid still runs after ${limit}s"
+  RC=0
+  wait "$pid" || RC=$?
+}
+
+# start_sway WxH: a headless sway with one output, HEADLESS-1, of that size.
+start_sway() {
+  local size=${1:-640x480} user=65534
+  mkdir -m 700 "$SWAY_DIR/run"
+  chown "$user:$user" "$SWAY_DIR/run"
+  printf 'xwayland disable\noutput HEADLESS-1 resolution %s position 0 0\n' "$size" \
+    >"$SWAY_DIR/config"
+  chmod 644 "$SWAY_DIR/config"
+  if [ "$(id -u)" = 0 ]; then
+    setpriv --reuid=$user --regid=$user --clear-groups \
+      env -i PATH="$PATH" HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR/run" \
+      WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+      sway -c "$SWAY_DIR/config" >"$SWAY_DIR/sway.log" 2>&1 &
+  else
+    echo "SKIP: the tests start sway as an unprivileged user, which needs root"
+    exit 77
+  fi
+  STARTED+=($!)
+  SWAY_PID=$!
+  until_true 10 test -S "$SWAY_DIR/run/wayland-1" || fail "sway did not start"
+  # Clients connect by the socket's full path, so the program keeps its own
+  # runtime folder.
+  export WAYLAND_DISPLAY="$SWAY_DIR/run/wayland-1"
+  until_true 10 eval 'ls "$SWAY_DIR"/run/sway-ipc.*.sock >/dev/null 2>&1' || fail "no sway socket"
+  SWAYSOCK=$(ls "$SWAY_DIR"/run/sway-ipc.*.sock | head -n1)
+  export SWAYSOCK
+  until_true 10 eval 'swaymsg -t get_outputs >/dev/null 2>&1' || fail "sway does not answer"
+}
+
+# add_output WxH X: a second output, HEADLESS-N, placed right of the first.
+add_output() {
+  local before after
+  before=$(swaymsg -t get_outputs -r | grep -c '"name"')
+  swaymsg create_output >/dev/null
+  until_true 5 eval '[ "$(swaymsg -t get_outputs -r | grep -c "\"name\"")" -gt '"$before"' ]' ||
+    fail "no new output"
+  NEW_OUTPUT=$(swaymsg -t get_outputs -r | grep -o '"name": "HEADLESS-[0-9]*"' | tail -n1 |
+    grep -o 'HEADLESS-[0-9]*')
+  swaymsg output "$NEW_OUTPUT" resolution "$1" position "$2" 0 >/dev/null
+}
+
+# The virtual pointer: started before the saver, so that the seat has a pointer.
+start_pointer() {
+  coproc POINTER_IO { "$POINTER"; }
+  STARTED+=($POINTER_IO_PID)
+  local line
+  read -r -t 10 line <&"${POINTER_IO[0]}" || fail "no virtual pointer"
+  [ "$line" = ready ] || fail "virtual pointer: $line"
+}
+pointer() {
+  local line
+  echo "$*" >&"${POINTER_IO[1]}"
+  read -r -t 10 line <&"${POINTER_IO[0]}" || fail "virtual pointer did not answer"
+}
+
+# colours OUTPUT: how many distinct colours a screenshot of the output has.
+colours() {
+  grim -o "$1" "$WORK/shot.png" 2>/dev/null || { echo 0; return; }
+  convert "$WORK/shot.png" -format '%k' info:
+}
+# mean OUTPUT: the mean brightness of a screenshot, 0 (black) to 1.
+mean() {
+  grim -o "$1" "$WORK/shot.png" 2>/dev/null || { echo 1; return; }
+  convert "$WORK/shot.png" -colorspace Gray -format '%[fx:mean]' info:
+}
+# Figures on an output: a background and figures over it make many colours.
+drawing_on() { [ "$(colours "$1")" -ge 3 ]; }
+black_on() { [ "$(colours "$1")" = 1 ] && [ "$(mean "$1")" = 0 ]; }
+
+start_orvi() {
+  "$ORVI" "$@" 2>"$WORK/orvi.err" &
+  ORVI_PID=$!
+  STARTED+=($ORVI_PID)
+}
