@@ -12,7 +12,7 @@ namespace orvi {
 SurfaceView::SurfaceView(QWidget* parent)
     : QWidget(parent),
       // Points become device pixels at the screen's logical density times its scale.
-      surface_(std::make_shared<ImageSurface>(PixelSize(), logicalDpiX() * devicePixelRatioF())) {
+      surface_(std::make_shared<ImageSurface>(PixelSize(), DotsPerInch())) {
   // Every pixel comes from the surface: no background fill behind it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -41,7 +41,10 @@ QSize SurfaceView::PixelSize() const {
   return QSize(qRound(width() * ratio), qRound(height() * ratio)).expandedTo(QSize(1, 1));
 }
 
+double SurfaceView::DotsPerInch() const { return logicalDpiX() * devicePixelRatioF(); }
+
 void SurfaceView::FitSurfaceToWidget() {
+  if (surface_->DotsPerInch() != DotsPerInch()) surface_->SetDotsPerInch(DotsPerInch());
   if (surface_->image().size() != PixelSize()) surface_->Resize(PixelSize());
 }
 
@@ -52,6 +55,12 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
   p.drawImage(QRectF(r), surface_->image(),
               QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
   (void)surface_->TakeDirtyRect();
+}
+
+bool SurfaceView::event(QEvent* event) {
+  // Moved to a screen of another scale: the same logical size, other pixels.
+  if (event->type() == QEvent::ScreenChangeInternal) FitSurfaceToWidget();
+  return QWidget::event(event);
 }
 
 void SurfaceView::resizeEvent(QResizeEvent* event) {

@@ -28,13 +28,16 @@ class SurfaceView : public QWidget {
   void Unregister();
 
   // The surface is as large as the widget in device pixels, so that pens and
-  // glyphs stay sharp on a scaled screen. A new size refills the surface.
+  // glyphs stay sharp on a scaled screen, and its font points follow the screen's
+  // density. A new size refills the surface.
   QSize PixelSize() const;
+  double DotsPerInch() const;
   void FitSurfaceToWidget();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   std::shared_ptr<ImageSurface> surface_;

@@ -39,10 +39,16 @@ ImageSurface::ImageSurface(QSize size, double dotsPerInch, Antialiasing antialia
     : image_(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32),
       dpi_(dotsPerInch),
       antialiasing_(antialiasing) {
+  SetDotsPerInch(dotsPerInch);
+  Fill(BackColor());
+}
+
+void ImageSurface::SetDotsPerInch(double dotsPerInch) {
+  dpi_ = dotsPerInch;
+  // Text is measured and drawn at the image's density.
   const int dotsPerMeter = static_cast<int>(std::lround(dpi_ / 0.0254));
   image_.setDotsPerMeterX(dotsPerMeter);
   image_.setDotsPerMeterY(dotsPerMeter);
-  Fill(BackColor());
   UpdateFont();
 }
 

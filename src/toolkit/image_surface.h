@@ -40,6 +40,10 @@ class ImageSurface : public Surface {
   const QImage& image() const { return image_; }
   // A new size keeps nothing: the surface is refilled with its back colour.
   void Resize(QSize size);
+  // Font points become this many pixels per inch from the next glyph on (a window
+  // moved to a screen of another density).
+  void SetDotsPerInch(double dotsPerInch);
+  double DotsPerInch() const { return dpi_; }
   // Replaces the picture (a copy of the desktop, say), scaled to the surface.
   void SetPicture(const QImage& picture);
 
