@@ -28,7 +28,9 @@ now_ms() { date +%s%3N; }
 # start_xvfb [WxH]: a server of our own on a free display.
 start_xvfb() {
   local size=${1:-1024x768}
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  # -noreset: with its last client gone a server resets and refuses the next one
+  # for a moment, which is just when a test starts the program again.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
   STARTED+=($!)
   local i
   for i in $(seq 100); do
