@@ -16,10 +16,11 @@ SurfaceView::SurfaceView(QWidget* parent)
   // Every pixel comes from the surface: no background fill behind it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
-  surface_->SetTouchedCallback([this](const QRect& r) {
-    const qreal ratio = devicePixelRatioF();
-    update(QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio)
-               .toAlignedRect());
+  // A figure is drawn whole between two yields: the repaint is queued at its first
+  // drawing call and runs at the next yield, once, for all it touched.
+  surface_->SetDirtyCallback([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { RepaintTouched(); }, Qt::QueuedConnection);
   });
   handle_ = WindowRegistry::Instance().Register(this);
   surface_->SetHwnd(handle_);
@@ -28,7 +29,7 @@ SurfaceView::SurfaceView(QWidget* parent)
 SurfaceView::~SurfaceView() {
   Unregister();
   // The surface may outlive the view; it must not call back into it.
-  surface_->SetTouchedCallback({});
+  surface_->SetDirtyCallback({});
 }
 
 void SurfaceView::Unregister() {
@@ -48,13 +49,23 @@ void SurfaceView::FitSurfaceToWidget() {
   if (surface_->image().size() != PixelSize()) surface_->Resize(PixelSize());
 }
 
+void SurfaceView::RepaintTouched() {
+  // One rectangle at a time: a paint clipped to one rectangle copies the picture
+  // straight across, where a clip of several would have the toolkit split the copy
+  // over a pool of threads.
+  const qreal ratio = devicePixelRatioF();
+  for (const QRect& r : surface_->TakeDirtyRects()) {
+    repaint(QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio)
+                .toAlignedRect());
+  }
+}
+
 void SurfaceView::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   const QRect r = event->rect();
   const qreal ratio = devicePixelRatioF();
   p.drawImage(QRectF(r), surface_->image(),
               QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
-  (void)surface_->TakeDirtyRect();
 }
 
 bool SurfaceView::event(QEvent* event) {

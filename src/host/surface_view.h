@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The one widget that shows an engine surface: it owns an ImageSurface the size of
-// the widget in device pixels and paints only from it, repainting just what the
-// drawing touched.
+// the widget in device pixels and paints only from it, repainting what the drawing
+// touched once at each yield of the engine.
 #pragma once
 
 #include <QWidget>
@@ -40,6 +40,8 @@ class SurfaceView : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  void RepaintTouched();
+
   std::shared_ptr<ImageSurface> surface_;
   WindowHandle handle_ = 0;
 };

@@ -16,7 +16,8 @@ namespace {
 
 QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
-// The classic one-pixel pen patterns, in pixels: dash, gap, ...
+}  // namespace
+
 QList<qreal> DashPattern(DrawStyle style) {
   switch (style) {
     case DrawStyle::Dash:
@@ -33,96 +34,185 @@ QList<qreal> DashPattern(DrawStyle style) {
   return {};
 }
 
+namespace {
+
+qint64 Area(const QRect& r) { return static_cast<qint64>(r.width()) * r.height(); }
+
+// A figure sets a handful of sizes; past this many the cache starts again.
+constexpr std::size_t kMaxFonts = 32;
+
 }  // namespace
 
 ImageSurface::ImageSurface(QSize size, double dotsPerInch, Antialiasing antialiasing)
-    : image_(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32),
+    : own_(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32),
       dpi_(dotsPerInch),
       antialiasing_(antialiasing) {
-  SetDotsPerInch(dotsPerInch);
+  SetDensity(own_);
   Fill(BackColor());
-}
-
-void ImageSurface::SetDotsPerInch(double dotsPerInch) {
-  dpi_ = dotsPerInch;
-  // Text is measured and drawn at the image's density.
-  const int dotsPerMeter = static_cast<int>(std::lround(dpi_ / 0.0254));
-  image_.setDotsPerMeterX(dotsPerMeter);
-  image_.setDotsPerMeterY(dotsPerMeter);
   UpdateFont();
 }
 
+ImageSurface::ImageSurface(ImageSurface&& other) noexcept
+    : Surface(other),
+      dpi_(other.dpi_),
+      antialiasing_(other.antialiasing_),
+      fonts_(std::move(other.fonts_)),
+      font_(other.font_),
+      dirty_(std::move(other.dirty_)),
+      onDirty_(std::move(other.onDirty_)) {
+  other.EndPainting();
+  own_ = std::move(other.own_);
+  target_ = other.target_ == &other.own_ ? &own_ : other.target_;
+  other.target_ = &other.own_;
+  other.font_ = nullptr;
+}
+
+ImageSurface::~ImageSurface() { EndPainting(); }
+
+void ImageSurface::SetDotsPerInch(double dotsPerInch) {
+  EndPainting();
+  dpi_ = dotsPerInch;
+  // Text is measured and drawn at the image's density: the fonts measured so far
+  // no longer hold.
+  SetDensity(*target_);
+  fonts_.clear();
+  painterFont_ = nullptr;
+  UpdateFont();
+}
+
+void ImageSurface::SetDensity(QImage& image) const {
+  const int dotsPerMeter = static_cast<int>(std::lround(dpi_ / 0.0254));
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+}
+
 double ImageSurface::PixelsPerUnitX() const {
-  return image_.width() / static_cast<double>(ScaleWidth());
+  return target_->width() / static_cast<double>(ScaleWidth());
 }
 double ImageSurface::PixelsPerUnitY() const {
-  return image_.height() / static_cast<double>(ScaleHeight());
+  return target_->height() / static_cast<double>(ScaleHeight());
 }
 
 QPointF ImageSurface::ToPixels(float x, float y) const {
   return {x * PixelsPerUnitX(), y * PixelsPerUnitY()};
 }
 
-class ImageSurface::Painter {
- public:
-  // A painter with the surface's pen; wide pens end and join round.
-  Painter(ImageSurface& s, Color outline) : p_(&s.image_) {
-    p_.setRenderHint(QPainter::Antialiasing, s.antialiasing_ == Antialiasing::On);
-    QPen pen(ToQColor(outline));
-    pen.setWidth(s.DrawWidth());
-    if (s.DrawWidth() == 1 && s.GetDrawStyle() != DrawStyle::Solid) {
-      pen.setCapStyle(Qt::FlatCap);
-      pen.setDashPattern(DashPattern(s.GetDrawStyle()));
-    } else {
-      pen.setCapStyle(Qt::RoundCap);
-      pen.setJoinStyle(Qt::RoundJoin);
-    }
-    p_.setPen(pen);
-    if (s.GetFillStyle() == FillStyle::Solid) {
-      p_.setBrush(ToQColor(s.FillColor()));
-    } else {
-      p_.setBrush(Qt::NoBrush);
-    }
+QPainter& ImageSurface::Painter() {
+  if (!painter_) {
+    painter_ = std::make_unique<QPainter>(target_);
+    pen_.reset();
+    brush_.reset();
+    painterFont_ = nullptr;
+    smooth_.reset();
   }
-  QPainter* operator->() { return &p_; }
+  return *painter_;
+}
 
- private:
-  QPainter p_;
-};
+void ImageSurface::EndPainting() const { painter_.reset(); }
+
+// Shapes use the surface's pen, wide pens ending and joining round; text uses a
+// plain pen of the fore colour and is never smoothed beyond its font's own.
+void ImageSurface::UsePen(Stroke stroke, Color color) {
+  QPainter& p = Painter();
+  const PenKey key{stroke, color, stroke == Stroke::Shape ? DrawWidth() : 1,
+                   stroke == Stroke::Shape ? GetDrawStyle() : DrawStyle::Solid};
+  if (pen_ != key) {
+    QPen pen(ToQColor(color));
+    if (stroke == Stroke::Shape) {
+      pen.setWidth(key.width);
+      if (key.width == 1 && key.style != DrawStyle::Solid) {
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setDashPattern(DashPattern(key.style));
+      } else {
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+      }
+    }
+    p.setPen(pen);
+    pen_ = key;
+  }
+  const bool smooth = stroke == Stroke::Shape && antialiasing_ == Antialiasing::On;
+  if (smooth_ != smooth) {
+    p.setRenderHint(QPainter::Antialiasing, smooth);
+    smooth_ = smooth;
+  }
+}
+
+void ImageSurface::UseFill() {
+  const BrushKey key{GetFillStyle(), GetFillStyle() == FillStyle::Solid ? FillColor() : 0};
+  if (brush_ == key) return;
+  if (key.style == FillStyle::Solid) {
+    Painter().setBrush(ToQColor(key.color));
+  } else {
+    Painter().setBrush(Qt::NoBrush);
+  }
+  brush_ = key;
+}
 
 void ImageSurface::Touch(const QRectF& pixels) {
   const double margin = DrawWidth() / 2.0 + 2.0;
   const QRect r = pixels.normalized()
                       .adjusted(-margin, -margin, margin, margin)
                       .toAlignedRect()
-                      .intersected(image_.rect());
-  if (r.isEmpty()) return;
-  dirty_ = dirty_.united(r);
-  if (onTouched_) onTouched_(r);
+                      .intersected(target_->rect());
+  if (!r.isEmpty()) AddDirty(r);
+}
+
+// Overlapping rectangles become one; past the bound the pair whose union adds the
+// least area merges, so that a repaint sends a few rectangles, not hundreds.
+void ImageSurface::AddDirty(const QRect& touched) {
+  const bool wasClean = dirty_.empty();
+  for (const QRect& d : dirty_) {
+    if (d.contains(touched)) return;
+  }
+  QRect r = touched;
+  for (;;) {
+    auto overlap = std::find_if(dirty_.begin(), dirty_.end(),
+                                [&r](const QRect& d) { return d.intersects(r); });
+    if (overlap != dirty_.end()) {
+      r = r.united(*overlap);
+      dirty_.erase(overlap);
+      continue;
+    }
+    if (dirty_.size() < static_cast<std::size_t>(kMaxDirtyRects)) break;
+    auto cheapest =
+        std::min_element(dirty_.begin(), dirty_.end(), [&r](const QRect& a, const QRect& b) {
+          return Area(a.united(r)) - Area(a) < Area(b.united(r)) - Area(b);
+        });
+    r = r.united(*cheapest);
+    dirty_.erase(cheapest);
+  }
+  dirty_.push_back(r);
+  if (wasClean && onDirty_) onDirty_();
 }
 
 void ImageSurface::Fill(Color c) {
-  image_.fill(ToQColor(c));
-  Touch(QRectF(image_.rect()));
+  EndPainting();
+  target_->fill(ToQColor(c));
+  Touch(QRectF(target_->rect()));
 }
 
 void ImageSurface::Line(float x1, float y1, float x2, float y2, Color color) {
   const QPointF a = ToPixels(x1, y1), b = ToPixels(x2, y2);
-  Painter(*this, color)->drawLine(a, b);
+  UsePen(Stroke::Shape, color);
+  painter_->drawLine(a, b);
   Touch(QRectF(a, b));
   MoveCurrentPoint(x2, y2);
 }
 
 void ImageSurface::LineBox(float x1, float y1, float x2, float y2, Color color) {
   const QRectF r = QRectF(ToPixels(x1, y1), ToPixels(x2, y2)).normalized();
-  Painter(*this, color)->drawRect(r);
+  UsePen(Stroke::Shape, color);
+  UseFill();
+  painter_->drawRect(r);
   Touch(r);
   MoveCurrentPoint(x2, y2);
 }
 
 void ImageSurface::LineTo(float x, float y) {
   const QPointF a = ToPixels(CurrentX(), CurrentY()), b = ToPixels(x, y);
-  Painter(*this, ForeColor())->drawLine(a, b);
+  UsePen(Stroke::Shape, ForeColor());
+  painter_->drawLine(a, b);
   Touch(QRectF(a, b));
   MoveCurrentPoint(x, y);
 }
@@ -132,33 +222,44 @@ void ImageSurface::LineStep(float dx, float dy) { LineTo(CurrentX() + dx, Curren
 void ImageSurface::Circle(float x, float y, float radius, Color color) {
   const QPointF c = ToPixels(x, y);
   const double r = std::fabs(radius * PixelsPerUnitX());
-  Painter(*this, color)->drawEllipse(c, r, r);
+  UsePen(Stroke::Shape, color);
+  UseFill();
+  painter_->drawEllipse(c, r, r);
   Touch(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
   MoveCurrentPoint(x, y);
 }
 
+const ImageSurface::Glyph& ImageSurface::GlyphOf(std::uint8_t code) {
+  Glyph& g = font_->glyphs[code];
+  if (!g.known) {
+    g.text = SymbolGlyphText(code);
+    g.advance = QFontMetricsF(font_->font, target_).horizontalAdvance(g.text);
+    g.known = true;
+  }
+  return g;
+}
+
 void ImageSurface::PrintText(std::uint8_t glyph) {
-  const QString text = SymbolGlyphText(glyph);
-  const QFontMetricsF metrics(font_, &image_);
+  const Glyph& g = GlyphOf(glyph);
   const QPointF topLeft = ToPixels(CurrentX(), CurrentY());
-  QPainter p(&image_);
-  p.setFont(font_);
-  p.setPen(ToQColor(ForeColor()));
-  p.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
-  Touch(QRectF(topLeft, QSizeF(metrics.horizontalAdvance(text), metrics.height())));
+  UsePen(Stroke::Text, ForeColor());
+  if (painterFont_ != font_) {
+    painter_->setFont(font_->font);
+    painterFont_ = font_;
+  }
+  painter_->drawText(QPointF(topLeft.x(), topLeft.y() + font_->ascent), g.text);
+  Touch(QRectF(topLeft, QSizeF(g.advance, font_->height)));
 }
 
 float ImageSurface::TextWidth(std::uint8_t glyph) {
-  const QFontMetricsF metrics(font_, &image_);
-  double px = metrics.horizontalAdvance(SymbolGlyphText(glyph));
-  if (!(px > 0)) px = std::max(1.0, font_.pointSizeF() * dpi_ / 72.0);
+  double px = GlyphOf(glyph).advance;
+  if (!(px > 0)) px = std::max(1.0, font_->font.pointSizeF() * dpi_ / 72.0);
   return static_cast<float>(px / PixelsPerUnitX());
 }
 
 float ImageSurface::TextHeight(std::uint8_t) {
-  const QFontMetricsF metrics(font_, &image_);
-  double px = metrics.height();
-  if (!(px > 0)) px = std::max(1.0, font_.pointSizeF() * dpi_ / 72.0);
+  double px = font_->height;
+  if (!(px > 0)) px = std::max(1.0, font_->font.pointSizeF() * dpi_ / 72.0);
   return static_cast<float>(px / PixelsPerUnitY());
 }
 
@@ -183,31 +284,81 @@ void ImageSurface::SetFontName(const std::string& name) {
 }
 
 void ImageSurface::UpdateFont() {
+  const float points = FontSize() > 0 ? FontSize() : 1.0f;
+  for (const auto& entry : fonts_) {
+    if (entry->points == points && entry->name == FontName()) {
+      font_ = entry.get();
+      return;
+    }
+  }
+  if (fonts_.size() >= kMaxFonts) {
+    fonts_.clear();
+    painterFont_ = nullptr;
+  }
+  auto entry = std::make_unique<FontEntry>();
+  entry->name = FontName();
+  entry->points = points;
   // The symbol face is not on free desktops; a free face covers the same glyphs.
   const bool symbol = FontName().empty() || NamesEqual(FontName(), kSymbolFaceName);
-  font_ = QFont(QString::fromStdString(symbol ? std::string(kSymbolFallbackFace) : FontName()));
-  const double points = FontSize() > 0 ? FontSize() : 1.0;
-  font_.setPointSizeF(points);
+  entry->font =
+      QFont(QString::fromStdString(symbol ? std::string(kSymbolFallbackFace) : FontName()));
+  entry->font.setPointSizeF(points);
+  const QFontMetricsF metrics(entry->font, target_);
+  entry->ascent = metrics.ascent();
+  entry->height = metrics.height();
+  font_ = entry.get();
+  fonts_.push_back(std::move(entry));
+}
+
+const QImage& ImageSurface::image() const {
+  EndPainting();
+  return *target_;
 }
 
 void ImageSurface::Resize(QSize size) {
-  const int dpmX = image_.dotsPerMeterX(), dpmY = image_.dotsPerMeterY();
-  image_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  image_.setDotsPerMeterX(dpmX);
-  image_.setDotsPerMeterY(dpmY);
-  dirty_ = QRect();
+  EndPainting();
+  own_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  SetDensity(own_);
+  target_ = &own_;
+  dirty_.clear();
   Fill(BackColor());
 }
 
+void ImageSurface::UseImage(QImage* target) {
+  EndPainting();
+  dirty_.clear();
+  if (!target) {
+    own_ = QImage(target_->size(), QImage::Format_RGB32);
+    SetDensity(own_);
+    target_ = &own_;
+    Fill(BackColor());
+    return;
+  }
+  target_ = target;
+  SetDensity(*target_);
+  // The caller's image replaces the surface's own, which need not be kept.
+  own_ = QImage();
+  Touch(QRectF(target_->rect()));
+}
+
 void ImageSurface::SetPicture(const QImage& picture) {
-  QPainter p(&image_);
-  p.drawImage(image_.rect(), picture);
-  Touch(QRectF(image_.rect()));
+  EndPainting();
+  {
+    QPainter p(target_);
+    p.drawImage(target_->rect(), picture);
+  }
+  Touch(QRectF(target_->rect()));
+}
+
+std::vector<QRect> ImageSurface::TakeDirtyRects() {
+  std::vector<QRect> rects;
+  rects.swap(dirty_);
+  return rects;
 }
 
 QRect ImageSurface::TakeDirtyRect() {
-  const QRect r = dirty_;
-  dirty_ = QRect();
+  QRect r;
+  for (const QRect& d : TakeDirtyRects()) r = r.united(d);
   return r;
 }
 

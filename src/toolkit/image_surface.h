@@ -1,27 +1,45 @@
 // SPDX-License-Identifier: MIT
-// A Surface that draws into a QImage with QPainter. The logical scale maps each
-// axis of the image on its own; pen widths are whole pixels; glyph codes of the
-// symbol font are drawn with a free font that covers the same glyphs. The image is
-// kept, so a window repaints from it, and the surface remembers which pixels the
-// drawing since the last repaint touched.
+// A Surface that draws into a QImage with QPainter, its own or one it is given (a
+// window's buffer). The logical scale maps each axis of the image on its own; pen
+// widths are whole pixels; glyph codes of the symbol font are drawn with a free
+// font that covers the same glyphs. The image is kept, so a window repaints from
+// it, and the surface remembers which pixels the drawing since the last repaint
+// touched, as a few rectangles.
 #pragma once
 
+#include <QBrush>
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QString>
+#include <array>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/surface.h"
+
+class QPainter;
 
 namespace orvi {
 
 enum class Antialiasing { Off, On };
 
+// The one-pixel pen patterns of the draw styles, in pixels: dash, gap, ...
+QList<qreal> DashPattern(DrawStyle style);
+
 class ImageSurface : public Surface {
  public:
+  // At most this many rectangles of touched pixels; more are merged.
+  static constexpr int kMaxDirtyRects = 4;
+
   // size in pixels; dotsPerInch turns font points into pixels.
   explicit ImageSurface(QSize size, double dotsPerInch = 96.0,
                         Antialiasing antialiasing = Antialiasing::Off);
+  ~ImageSurface() override;
+  ImageSurface(ImageSurface&& other) noexcept;
+  ImageSurface& operator=(ImageSurface&&) = delete;
 
   void Line(float x1, float y1, float x2, float y2, Color color) override;
   void LineBox(float x1, float y1, float x2, float y2, Color color) override;
@@ -37,9 +55,16 @@ class ImageSurface : public Surface {
   void SetFontSize(float points) override;
   void SetFontName(const std::string& name) override;
 
-  const QImage& image() const { return image_; }
+  // The picture as drawn so far. Reading it ends the painting in progress, so the
+  // pixels are complete; the next drawing call starts a new painter.
+  const QImage& image() const;
   // A new size keeps nothing: the surface is refilled with its back colour.
   void Resize(QSize size);
+  // From now on draws into the caller's image, which must outlive its use here and
+  // keep its size and format until the next Resize, UseImage or UseOwnImage. Its
+  // pixels are kept; the whole image counts as touched. Null goes back to an image
+  // of the surface's own, refilled with the back colour.
+  void UseImage(QImage* target);
   // Font points become this many pixels per inch from the next glyph on (a window
   // moved to a screen of another density).
   void SetDotsPerInch(double dotsPerInch);
@@ -47,29 +72,73 @@ class ImageSurface : public Surface {
   // Replaces the picture (a copy of the desktop, say), scaled to the surface.
   void SetPicture(const QImage& picture);
 
-  // Pixels touched since the last call, and forget them.
+  // The rectangles touched since the last call (at most kMaxDirtyRects, in pixels
+  // of the image), and forget them.
+  std::vector<QRect> TakeDirtyRects();
+  // Their bounding rectangle, and forget them.
   QRect TakeDirtyRect();
-  QRect DirtyRect() const { return dirty_; }
-  // Told of every pixel rectangle as it is drawn (a window asks for a repaint).
-  void SetTouchedCallback(std::function<void(const QRect&)> callback) {
-    onTouched_ = std::move(callback);
-  }
+  // Told once each time the surface goes from clean to touched (a window then
+  // schedules one repaint for what the drawing up to the next yield touches).
+  void SetDirtyCallback(std::function<void()> callback) { onDirty_ = std::move(callback); }
 
  private:
-  class Painter;
+  struct Glyph {
+    QString text;
+    double advance = 0;
+    bool known = false;
+  };
+  struct FontEntry {
+    std::string name;
+    float points = 0;
+    QFont font;
+    double ascent = 0;
+    double height = 0;
+    std::array<Glyph, 256> glyphs;
+  };
+  enum class Stroke { Shape, Text };
+
   QPointF ToPixels(float x, float y) const;
   double PixelsPerUnitX() const;
   double PixelsPerUnitY() const;
   void UpdateFont();
+  const Glyph& GlyphOf(std::uint8_t code);
+  QPainter& Painter();
+  void EndPainting() const;
+  void UsePen(Stroke stroke, Color color);
+  void UseFill();
   void Touch(const QRectF& pixels);
+  void AddDirty(const QRect& r);
   void Fill(Color c);
+  void SetDensity(QImage& image) const;
 
-  QImage image_;
+  QImage own_;
+  QImage* target_ = &own_;
   double dpi_;
   Antialiasing antialiasing_;
-  QFont font_;
-  QRect dirty_;
-  std::function<void(const QRect&)> onTouched_;
+  // The painter stays open between calls; image() and everything that replaces
+  // the pixels end it. Its pen, brush, font and hints are set only when they change.
+  mutable std::unique_ptr<QPainter> painter_;
+  struct PenKey {
+    Stroke stroke;
+    Color color;
+    int width;
+    DrawStyle style;
+    bool operator==(const PenKey&) const = default;
+  };
+  struct BrushKey {
+    FillStyle style;
+    Color color;
+    bool operator==(const BrushKey&) const = default;
+  };
+  std::optional<PenKey> pen_;
+  std::optional<BrushKey> brush_;
+  const FontEntry* painterFont_ = nullptr;
+  std::optional<bool> smooth_;
+  // Fonts by name and size, each with the metrics and text of the glyphs used.
+  std::vector<std::unique_ptr<FontEntry>> fonts_;
+  FontEntry* font_ = nullptr;
+  std::vector<QRect> dirty_;
+  std::function<void()> onDirty_;
 };
 
 }  // namespace orvi

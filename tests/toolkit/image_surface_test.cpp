@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "toolkit/image_surface.h"
 #include "toolkit/symbol_font.h"
@@ -175,6 +178,124 @@ TEST_F(ImageSurfaceTest, DirtyRectCoversWhatWasDrawnAndIsForgottenWhenTaken) {
   EXPECT_LT(r.width(), 120);
   EXPECT_LT(r.height(), 30);
   EXPECT_TRUE(s_.TakeDirtyRect().isNull());
+}
+
+// A mixed run of calls whose pens, fills and fonts change between calls.
+void DrawMixedCalls(ImageSurface& s, const std::function<void()>& between) {
+  s.SetFontName(kSymbolFaceName);
+  const auto step = [&](const std::function<void()>& call) {
+    call();
+    between();
+  };
+  step([&] { s.Line(10, 10, 200, 40, kRed); });
+  step([&] { s.SetDrawWidth(5); });
+  step([&] { s.Line(10, 60, 200, 90, Rgb(0, 0, 255)); });
+  step([&] {
+    s.SetDrawWidth(1);
+    s.SetDrawStyle(DrawStyle::DashDot);
+    s.Line(10, 120, 400, 130, kRed);
+  });
+  step([&] {
+    s.SetFillColor(Rgb(0, 200, 0));
+    s.Circle(300, 300, 40, kRed);
+  });
+  step([&] {
+    s.SetFontSize(20);
+    s.SetForeColor(Rgb(90, 0, 90));
+    s.SetCurrentX(50);
+    s.SetCurrentY(300);
+    s.PrintText(0xAB);
+  });
+  step([&] {
+    s.SetFontSize(28);
+    s.SetCurrentX(100);
+    s.PrintText(0xAC);
+  });
+  step([&] {
+    s.SetFontSize(20);
+    s.SetCurrentX(150);
+    s.PrintText(0xAB);
+  });
+  step([&] {
+    s.SetDrawStyle(DrawStyle::Solid);
+    s.SetFillStyle(FillStyle::Transparent);
+    s.LineBox(350, 20, 450, 80, Rgb(0, 0, 255));
+  });
+  step([&] {
+    s.SetFillStyle(FillStyle::Solid);
+    s.SetFillColor(Rgb(250, 200, 0));
+    s.LineBox(350, 100, 450, 160, kRed);
+  });
+  step([&] { s.LineTo(10, 460); });
+}
+
+TEST(ImageSurfaceState, OnePainterForManyCallsDrawsWhatAFreshPainterPerCallDraws) {
+  for (Antialiasing aa : {Antialiasing::Off, Antialiasing::On}) {
+    ImageSurface kept(QSize(475, 475), 96.0, aa), fresh(QSize(475, 475), 96.0, aa);
+    DrawMixedCalls(kept, [] {});
+    // Reading the picture ends the painter: every call starts from a new one.
+    DrawMixedCalls(fresh, [&fresh] { (void)fresh.image(); });
+    EXPECT_EQ(kept.image(), fresh.image()) << (aa == Antialiasing::On ? "smooth" : "aliased");
+  }
+}
+
+TEST_F(ImageSurfaceTest, APictureTakenEarlierKeepsItsPixelsWhileDrawingGoesOn) {
+  s_.Line(10, 10, 100, 10, kRed);
+  const QImage taken = s_.image();
+  s_.Line(10, 200, 100, 200, kRed);
+  EXPECT_EQ(taken.pixelColor(50, 200), QColor(255, 255, 255));
+  EXPECT_TRUE(Red(50, 200));
+}
+
+TEST_F(ImageSurfaceTest, TouchedAreaStaysAFewRectanglesThatCoverEveryDrawnPixel) {
+  int told = 0;
+  s_.SetDirtyCallback([&told] { ++told; });
+  (void)s_.TakeDirtyRects();
+  s_.SetFillColor(kRed);
+  for (int i = 0; i < 40; ++i) s_.Circle(10 + (i * 37) % 450, 10 + (i * 53) % 450, 3, kRed);
+  EXPECT_EQ(told, 1);  // once, when the surface went from clean to touched
+  const std::vector<QRect> rects = s_.TakeDirtyRects();
+  ASSERT_FALSE(rects.empty());
+  EXPECT_LE(rects.size(), static_cast<std::size_t>(ImageSurface::kMaxDirtyRects));
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    for (std::size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].intersects(rects[j]));
+  }
+  for (int y = 0; y < 475; ++y) {
+    for (int x = 0; x < 475; ++x) {
+      if (White(x, y)) continue;
+      const bool covered =
+          std::any_of(rects.begin(), rects.end(), [&](const QRect& r) { return r.contains(x, y); });
+      ASSERT_TRUE(covered) << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(s_.TakeDirtyRects().empty());
+  s_.Line(1, 1, 2, 2, kRed);
+  EXPECT_EQ(told, 2);
+}
+
+TEST_F(ImageSurfaceTest, TwoTouchesFarApartStayTwoRectangles) {
+  (void)s_.TakeDirtyRects();
+  s_.Line(10, 10, 20, 10, kRed);
+  s_.Line(400, 400, 410, 400, kRed);
+  EXPECT_EQ(s_.TakeDirtyRects().size(), 2u);
+}
+
+TEST(ImageSurfaceTarget, DrawsIntoTheImageItIsGivenAndKeepsItsPixels) {
+  QImage given(200, 100, QImage::Format_RGB32);
+  given.fill(QColor(0, 0, 255));
+  ImageSurface s(QSize(10, 10));
+  s.UseImage(&given);
+  EXPECT_EQ(s.TakeDirtyRect(), given.rect());
+  s.Line(0, 237.5f, 475, 237.5f, kRed);  // across the middle row
+  EXPECT_EQ(&s.image(), &given);
+  EXPECT_EQ(given.pixelColor(100, 50), QColor(255, 0, 0));
+  EXPECT_EQ(given.pixelColor(100, 10), QColor(0, 0, 255));  // what was there stays
+  // Back to a picture of its own, of the same size, in the back colour.
+  s.UseImage(nullptr);
+  EXPECT_NE(&s.image(), &given);
+  EXPECT_EQ(s.image().size(), given.size());
+  EXPECT_EQ(s.image().pixelColor(100, 50), QColor(0, 0, 0));
+  EXPECT_EQ(given.pixelColor(100, 50), QColor(255, 0, 0));
 }
 
 TEST(SymbolFont, EveryFigureGlyphHasItsCharacter) {

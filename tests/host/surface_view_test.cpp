@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// The view of a surface: after every yield of the engine the window shows exactly
+// the surface's picture, painted once for all that the figure touched.
+#include "host/surface_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include "engine/engine.h"
+#include "engine/simulated_platform.h"
+#include "figures/figure_table.h"
+#include "settings/memory_store.h"
+
+namespace orvi {
+namespace {
+
+class FigureCounter final : public EngineObserver {
+ public:
+  explicit FigureCounter(SimulatedPlatform& p) : p_(p) {}
+  void OnFigure(int, int, const FigureContext&) override { p_.FigureStarted(); }
+
+ private:
+  SimulatedPlatform& p_;
+};
+
+class PaintCounter final : public QObject {
+ public:
+  int paints = 0;
+  int mostRects = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+      mostRects = std::max(mostRects, static_cast<QPaintEvent*>(event)->region().rectCount());
+    }
+    return false;
+  }
+};
+
+QImage Shown(SurfaceView& view) {
+  return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(SurfaceView, AfterEachYieldTheWindowShowsTheWholePicturePaintedOnce) {
+  SurfaceView view;
+  view.resize(320, 240);
+  view.show();
+  const QDeadlineTimer deadline(5000);
+  while (!(view.windowHandle() && view.windowHandle()->isExposed()) && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
+  ASSERT_TRUE(view.windowHandle()->isExposed());
+  QCoreApplication::processEvents();
+
+  SimulatedPlatform platform(40, 0, 7);
+  PaintCounter counter;
+  view.installEventFilter(&counter);
+  int yields = 0, differing = 0;
+  platform.SetYieldHandler([&] {
+    QCoreApplication::processEvents();  // the host's yield
+    ++yields;
+    if (Shown(view) != view.surface().image()) ++differing;
+  });
+  MemoryStore store;
+  store.Set(kAppName, kSectionName, "ClearFreq", "15");
+  ModuleState state{};
+  Mt64Random random;
+  CurveControls curve{};
+  FigureCounter figures(platform);
+  EngineServices services{platform, store, state, random, curve, StandardFigures(), &figures};
+  RunDrawing(view.surface(), 3, services);
+
+  EXPECT_GE(yields, 40);
+  EXPECT_EQ(differing, 0);
+  EXPECT_LE(counter.paints, yields);
+  // A handful of rectangles, not one per drawing call.
+  EXPECT_LE(counter.mostRects, 4 * ImageSurface::kMaxDirtyRects);
+}
+
+}  // namespace
+}  // namespace orvi
