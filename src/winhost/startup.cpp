@@ -10,6 +10,7 @@
 #include "rules/dispatch.h"
 #include "win32/registry_store.h"
 #include "win32/win32_platform.h"
+#include "winhost/config_dialog.h"
 #include "winhost/preview.h"
 #include "winhost/saver_window.h"
 #include "winhost/win_system.h"
@@ -52,11 +53,9 @@ class Win32Modes final : public StartModes {
   explicit Win32Modes(HINSTANCE instance) : instance_(instance) {}
 
   int RunConfigure() override {
-    MessageBoxW(nullptr,
-                L"The settings dialog of Orvi comes with a later version.\n\n"
-                L"For now Orvi runs with the settings it has.",
-                L"Orvi", MB_OK | MB_ICONINFORMATION);
-    return 0;
+    Program program;
+    EngineServices services = program.Services();
+    return RunConfigureDialog(instance_, services);
   }
 
   int RunSaver() override {

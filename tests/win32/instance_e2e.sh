@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # One orvi.scr at a time under Wine: a second /s ends at once while a saver runs;
 # /s or /c while a window titled "Orvi Configure" exists brings it forward and
-# starts nothing; /c alone shows its message box; unknown switches end quietly.
+# starts nothing; unknown switches end quietly. (The dialog itself: dialog_e2e.sh.)
 source "$(dirname "$0")/e2e_common.sh" "$@"
 
 set_setting Speed 9
@@ -17,14 +17,6 @@ alive "$first" || fail "the first saver went away"
 [ "$(xwininfo -root -tree | grep -c '"orvi Screen Saver"')" = 1 ] || fail "two saver windows"
 xdotool key a
 wait_exit "$first" 10
-
-# /c: for now a plain message box.
-wine "$SCR" /c </dev/null >/dev/null 2>&1 &
-pid=$!
-STARTED+=("$pid")
-wait_for 20 has_window "Orvi"
-alive "$pid" || fail "/c did not wait for its message box"
-has_window "Orvi Configure" && fail "the message box took the dialog's title"
 
 wine "$PROBE" titled "Orvi Configure" </dev/null >/dev/null 2>&1 &
 STARTED+=($!)
@@ -50,4 +42,4 @@ for args in -s s /x; do
   wine "$SCR" $args </dev/null >/dev/null 2>&1 || RC=$?
   [ "$RC" = 0 ] || fail "$args ended with $RC"
 done
-echo "instance: one saver, none with the dialog open; /c shows its box"
+echo "instance: one saver, none with the dialog open"

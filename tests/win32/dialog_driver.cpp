@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: MIT
+// Drives orvi.scr's settings dialog from another process, as a person would with
+// the mouse and keys: finds the dialog and its controls by their ids, reports
+// their texts, values, states and places, and sends them the messages their use
+// sends. Also stands in for the display control panel the dialog sits over.
+//   orvi_dialog_driver wait-dialog | wait-gone | state | metrics
+//   orvi_dialog_driver scroll|post-scroll NAME up|down|pageup|pagedown|top|bottom|thumb POS
+//   orvi_dialog_driver click NAME | select NAME POS | char NAME C | focus NAME | close
+//   orvi_dialog_driver panel TITLE X Y WIDTH HEIGHT    (runs until it is closed)
+//   orvi_dialog_driver panel-enabled TITLE | panel-close TITLE | placement TITLE
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "winhost/config_dialog_ids.h"
+
+namespace {
+
+namespace ids = orvi::dialog_ids;
+
+struct Control {
+  const char* name;
+  int id;
+};
+
+const Control kControls[] = {
+    {"PreviewPic", ids::kPreviewPic}, {"OKBtn", ids::kOKBtn},
+    {"CancelBtn", ids::kCancelBtn},   {"Label1", ids::kLabel1},
+    {"SpeedLbl", ids::kSpeedLbl},     {"SpeedScrl", ids::kSpeedScrl},
+    {"Label2", ids::kLabel2},         {"CompList", ids::kCompList},
+    {"BackOpt", ids::kBackOpt},       {"ConnectOpt", ids::kConnectOpt},
+    {"Frame1", ids::kFrame1},         {"ClrInterval", ids::kClrInterval},
+    {"LinesLbl", ids::kLinesLbl},     {"LinesScrl", ids::kLinesScrl},
+    {"Label3", ids::kLabel3},         {"ClrNever", ids::kClrNever},
+    {"Credits", ids::kCredits},
+};
+
+constexpr DWORD kDeadlineMs = 10000;
+
+int Fail(const std::string& line) {
+  std::fprintf(stderr, "dialog_driver: %s\n", line.c_str());
+  return 1;
+}
+
+HWND FindDialog() { return FindWindowA(nullptr, "Orvi Configure"); }
+
+int IdOf(const char* name) {
+  for (const Control& c : kControls) {
+    if (std::strcmp(c.name, name) == 0) return c.id;
+  }
+  return -1;
+}
+
+std::string TextOf(HWND w) {
+  char buf[512] = {};
+  SendMessageA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
+  std::string s;
+  for (const char* p = buf; *p; ++p) {
+    if (*p == '\r') continue;
+    s += *p == '\n' ? std::string("\\n") : std::string(1, *p);
+  }
+  return s;
+}
+
+std::string Hex(COLORREF c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+  return buf;
+}
+
+// The colour on the screen at a point of a window's client area.
+COLORREF ScreenPixel(HWND w, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(w, &p);
+  HDC screen = GetDC(nullptr);
+  const COLORREF c = GetPixel(screen, p.x, p.y);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+
+int State() {
+  HWND dialog = FindDialog();
+  if (!dialog) return Fail("no dialog");
+  RECT r{};
+  GetWindowRect(dialog, &r);
+  std::printf("dialog.rect=%ld,%ld,%ld,%ld\n", r.left, r.top, r.right, r.bottom);
+  GetClientRect(dialog, &r);
+  std::printf("dialog.client=%ld,%ld\n", r.right, r.bottom);
+  std::printf("dialog.style=0x%08lx\n",
+              static_cast<unsigned long>(GetWindowLongA(dialog, GWL_STYLE)));
+  DWORD pid = 0;
+  GetWindowThreadProcessId(dialog, &pid);
+  std::printf("dialog.pid=%lu\n", pid);
+  std::printf("sys.window=%s\nsys.windowtext=%s\nsys.highlight=%s\nsys.highlighttext=%s\n",
+              Hex(GetSysColor(COLOR_WINDOW)).c_str(), Hex(GetSysColor(COLOR_WINDOWTEXT)).c_str(),
+              Hex(GetSysColor(COLOR_HIGHLIGHT)).c_str(),
+              Hex(GetSysColor(COLOR_HIGHLIGHTTEXT)).c_str());
+  HWND focus = nullptr;
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  if (GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &gui)) focus = gui.hwndFocus;
+  for (const Control& c : kControls) {
+    HWND w = GetDlgItem(dialog, c.id);
+    if (!w) {
+      std::printf("%s.missing=1\n", c.name);
+      continue;
+    }
+    RECT wr{};
+    GetWindowRect(w, &wr);
+    POINT tl{wr.left, wr.top};
+    ScreenToClient(dialog, &tl);
+    char cls[64] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    std::printf("%s.class=%s\n", c.name, cls);
+    std::printf("%s.rect=%ld,%ld,%ld,%ld\n", c.name, tl.x, tl.y, wr.right - wr.left,
+                wr.bottom - wr.top);
+    std::printf("%s.style=0x%08lx\n", c.name,
+                static_cast<unsigned long>(GetWindowLongA(w, GWL_STYLE)));
+    std::printf("%s.enabled=%d\n", c.name, IsWindowEnabled(w) ? 1 : 0);
+    std::printf("%s.focus=%d\n", c.name, w == focus ? 1 : 0);
+    std::printf("%s.text=%s\n", c.name, TextOf(w).c_str());
+    std::printf("%s.screen=%ld,%ld\n", c.name, wr.left, wr.top);
+    if (std::strcmp(cls, "ScrollBar") == 0) {
+      std::printf("%s.pos=%ld\n", c.name, static_cast<long>(SendMessageA(w, SBM_GETPOS, 0, 0)));
+      INT lo = 0, hi = 0;
+      SendMessageA(w, SBM_GETRANGE, reinterpret_cast<WPARAM>(&lo), reinterpret_cast<LPARAM>(&hi));
+      std::printf("%s.range=%d,%d\n", c.name, lo, hi);
+    } else if (std::strcmp(cls, "Button") == 0) {
+      std::printf("%s.checked=%ld\n", c.name,
+                  static_cast<long>(SendMessageA(w, BM_GETCHECK, 0, 0)));
+    } else if (std::strcmp(cls, "ComboBox") == 0) {
+      std::printf("%s.sel=%ld\n", c.name, static_cast<long>(SendMessageA(w, CB_GETCURSEL, 0, 0)));
+      const LRESULT n = SendMessageA(w, CB_GETCOUNT, 0, 0);
+      std::string items;
+      for (LRESULT i = 0; i < n; ++i) {
+        wchar_t item[64] = {};
+        SendMessageW(w, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+        if (i) items += '|';
+        for (const wchar_t* p = item; *p; ++p) items += static_cast<char>(*p);
+      }
+      std::printf("%s.items=%s\n", c.name, items.c_str());
+    } else if (c.id == ids::kSpeedLbl || c.id == ids::kLinesLbl) {
+      // Inside the border, clear of the text.
+      std::printf("%s.back=%s\n", c.name, Hex(ScreenPixel(w, 2, 2)).c_str());
+    }
+  }
+  return 0;
+}
+
+int Wait(bool present) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < kDeadlineMs) {
+    HWND dialog = FindDialog();
+    if (present && dialog && IsWindowVisible(dialog)) {
+      std::printf("%p\n", static_cast<void*>(dialog));
+      return 0;
+    }
+    if (!present && !dialog) return 0;
+    Sleep(20);
+  }
+  return Fail(present ? "no dialog within the deadline" : "the dialog stayed open");
+}
+
+HWND ControlOrFail(const char* name) {
+  HWND dialog = FindDialog();
+  const int id = IdOf(name);
+  return dialog && id >= 0 ? GetDlgItem(dialog, id) : nullptr;
+}
+
+// post: through the dialog's queue, after what was posted before; else sent,
+// answered once handled.
+int Scroll(const char* name, const std::string& how, int thumb, bool post) {
+  HWND bar = ControlOrFail(name);
+  if (!bar) return Fail(std::string("no control ") + name);
+  int code = -1;
+  if (how == "up") code = SB_LINEUP;
+  if (how == "down") code = SB_LINEDOWN;
+  if (how == "pageup") code = SB_PAGEUP;
+  if (how == "pagedown") code = SB_PAGEDOWN;
+  if (how == "top") code = SB_TOP;
+  if (how == "bottom") code = SB_BOTTOM;
+  if (how == "thumb") code = SB_THUMBPOSITION;
+  if (code < 0) return Fail("no such scroll: " + how);
+  const WPARAM wp = MAKEWPARAM(code, thumb);
+  if (post) {
+    PostMessageA(GetParent(bar), WM_VSCROLL, wp, reinterpret_cast<LPARAM>(bar));
+  } else {
+    SendMessageA(GetParent(bar), WM_VSCROLL, wp, reinterpret_cast<LPARAM>(bar));
+  }
+  return 0;
+}
+
+// ---- The stand-in for the display control panel ---------------------------------
+
+LRESULT CALLBACK PanelProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcA(w, msg, wp, lp);
+}
+
+int Panel(const char* title, int x, int y, int width, int height) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = PanelProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = "OrviTestPanel";
+  RegisterClassA(&wc);
+  HWND w = CreateWindowExA(0, wc.lpszClassName, title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, x,
+                           y, width, height, nullptr, nullptr, wc.hInstance, nullptr);
+  if (!w) return Fail("no panel window");
+  ShowWindow(w, SW_SHOWNORMAL);
+  UpdateWindow(w);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Fail("which command?");
+  const std::string cmd = argv[1];
+  const auto arg = [&](int i) -> const char* { return i < argc ? argv[i] : ""; };
+  if (cmd == "wait-dialog") return Wait(true);
+  if (cmd == "wait-gone") return Wait(false);
+  if (cmd == "state") return State();
+  if (cmd == "metrics") {
+    std::printf("caption=%d\nscreen=%d,%d\n", GetSystemMetrics(SM_CYCAPTION),
+                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    return 0;
+  }
+  if (cmd == "scroll" || cmd == "post-scroll") {
+    return Scroll(arg(2), arg(3), std::atoi(arg(4)), cmd == "post-scroll");
+  }
+  if (cmd == "panel") {
+    return Panel(arg(2), std::atoi(arg(3)), std::atoi(arg(4)), std::atoi(arg(5)),
+                 std::atoi(arg(6)));
+  }
+  if (cmd == "panel-enabled" || cmd == "panel-close" || cmd == "placement") {
+    HWND panel = FindWindowA(nullptr, arg(2));
+    if (!panel) return Fail(std::string("no window titled ") + arg(2));
+    if (cmd == "panel-close") {
+      PostMessageA(panel, WM_CLOSE, 0, 0);
+    } else if (cmd == "placement") {
+      WINDOWPLACEMENT wp{};
+      wp.length = sizeof wp;
+      GetWindowPlacement(panel, &wp);
+      const RECT& n = wp.rcNormalPosition;
+      std::printf("%ld %ld %ld %ld\n", n.left, n.top, n.right, n.bottom);
+    } else {
+      std::printf("%d\n", IsWindowEnabled(panel) ? 1 : 0);
+    }
+    return 0;
+  }
+  HWND dialog = FindDialog();
+  if (!dialog) return Fail("no dialog");
+  if (cmd == "close") {
+    // What the close box sends.
+    SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+  }
+  HWND control = ControlOrFail(arg(2));
+  if (!control) return Fail(std::string("no control ") + arg(2));
+  if (cmd == "click") {
+    SendMessageA(control, BM_CLICK, 0, 0);
+  } else if (cmd == "select") {
+    SendMessageA(control, CB_SETCURSEL, static_cast<WPARAM>(std::atoi(arg(3))), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(control));
+  } else if (cmd == "char") {
+    // Through the dialog's message queue, as a typed key comes.
+    PostMessageA(control, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(arg(3)[0])), 1);
+  } else if (cmd == "focus") {
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+  } else {
+    return Fail("no such command: " + cmd);
+  }
+  return 0;
+}

@@ -1,0 +1,371 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# orvi.scr's settings dialog under Wine, on a display and prefix of its own: the
+# switches that open it, its controls (found by id, read and worked by
+# tests/win32/dialog_driver.cpp), the load with its repairs, OK's five writes in
+# the registry, Cancel, Esc and the close box leaving the registry as the load
+# left it, the moving preview, and the place over the display panel.
+source "$(dirname "$0")/e2e_common.sh" "$@"
+DRIVER="$BUILD_DIR/tests/win32/orvi_dialog_driver.exe"
+
+KEY='HKCU\Software\Quilmor\Orvi'
+CHECKS=0
+
+ok() { CHECKS=$((CHECKS + 1)); }
+drv() { wine_run "$DRIVER" "$@"; }
+
+# state: the dialog's controls into $WORK/state; get NAME.FIELD reads one.
+state() { drv state >"$WORK/state" || fail "no dialog to read"; }
+get() { grep -m1 "^$1=" "$WORK/state" | cut -d= -f2- || true; }
+expect() { # expect NAME.FIELD VALUE [what]
+  local actual
+  actual=$(get "$1")
+  [ "$actual" = "$2" ] || fail "${3:-$1}: '$actual', expected '$2'"
+  ok
+}
+# until_state NAME.FIELD VALUE: reads the state until the field has the value,
+# for what goes through the dialog's message queue.
+until_state() {
+  local t0
+  t0=$(now_ms)
+  while :; do
+    state
+    [ "$(get "$1")" = "$2" ] && { ok; return 0; }
+    [ $(($(now_ms) - t0)) -lt 5000 ] || fail "$1 stayed '$(get "$1")', expected '$2'"
+    sleep 0.05
+  done
+}
+
+# open_dialog [ARGS]: starts orvi.scr and waits for the dialog; DIALOG is its pid.
+open_dialog() {
+  wine "$SCR" "$@" >/dev/null 2>&1 &
+  DIALOG=$!
+  STARTED+=("$DIALOG")
+  drv wait-dialog >/dev/null || fail "orvi.scr $* showed no dialog"
+}
+# wait_closed: the dialog's process ends, with status 0.
+wait_closed() {
+  wait_exit "$DIALOG" 10
+  [ "$RC" = 0 ] || fail "orvi.scr ended with status $RC"
+}
+
+# store NAME=TEXT...: the registry holds exactly these settings.
+store() {
+  wine reg delete 'HKCU\Software\Quilmor' /f >/dev/null 2>&1 || true
+  local kv
+  for kv in "$@"; do
+    wine reg add "$KEY" /v "${kv%%=*}" /t REG_SZ /d "${kv#*=}" /f >/dev/null 2>&1
+  done
+}
+# stored: the settings' names and texts, one "Name=Text" a line, in the
+# registry's order (the order they were first written in).
+stored() {
+  wine_run reg query "$KEY" 2>/dev/null |
+    awk '$2 == "REG_SZ" { t = $3; for (i = 4; i <= NF; i++) t = t " " $i; print $1 "=" t }'
+}
+export_store() { wine reg export 'HKCU\Software\Quilmor' "$(winepath -w "$1")" /y >/dev/null 2>&1; }
+
+# ---- The switches that open it ------------------------------------------------------
+for args in "" "/c" "/C" "/c:1234" "/config"; do
+  # shellcheck disable=SC2086 # an empty switch is no argument at all
+  open_dialog $args
+  state
+  expect dialog.pid "$(get dialog.pid)"
+  drv close
+  wait_closed
+done
+echo "opens for no switch, /c, /C, /c:1234 and /config; the close box closes it"
+
+# A second /c brings the first forward and opens none; /s starts no saver.
+store
+open_dialog /c
+drv panel Cover 0 0 600 500 >/dev/null &
+cover=$!
+STARTED+=("$cover")
+in_front() { [ "$(probe foreground)" = "$1" ]; }
+wait_for 10 in_front Cover
+wine "$SCR" /c >/dev/null 2>&1 || fail "a second /c ended with status $?"
+[ "$(probe foreground)" = "Orvi Configure" ] || fail "a second /c did not bring the dialog forward"
+[ "$(xdotool search --name '^Orvi Configure$' 2>/dev/null | wc -l)" = 1 ] ||
+  fail "a second /c opened a second dialog"
+wine "$SCR" /s >/dev/null 2>&1 || fail "/s with the dialog open ended with status $?"
+xdotool search --name '^orvi Screen Saver$' >/dev/null 2>&1 && fail "/s started a saver"
+kill "$cover"
+ok
+echo "a second /c brings the dialog forward and opens none; /s starts no saver"
+
+# ---- The controls ---------------------------------------------------------------------
+# The place of each control, in twips (left top width height) on the client area.
+layout="PreviewPic 60 60 2400 1800
+OKBtn 2715 60 975 375
+CancelBtn 2715 540 975 375
+Label1 2220 1980 990 255
+SpeedLbl 3240 1920 255 300
+SpeedScrl 3480 1920 255 305
+Label2 60 2040 675 255
+CompList 780 1980 1395 315
+BackOpt 60 2400 2055 255
+ConnectOpt 60 2640 2055 315
+Frame1 30 3000 2085 975
+ClrInterval $((30 + 120)) $((3000 + 240)) 675 315
+LinesLbl $((30 + 840)) $((3000 + 240)) 435 300
+LinesScrl $((30 + 1260)) $((3000 + 240)) 255 305
+Label3 $((30 + 1560)) $((3000 + 285)) 465 255
+ClrNever $((30 + 120)) $((3000 + 540)) 975 315
+Credits 2220 2400 1515 1575"
+px() { awk -v t="$1" 'BEGIN { printf "%.0f", t / 15 }'; }
+
+# With nothing stored: the initial values and the defaults.
+state
+expect dialog.client "$(px 3795),$(px 4035)" "client area"
+style=$(get dialog.style)
+# No minimise or maximise box, no sizing border.
+[ $((style & 0x00070000)) = 0 ] || fail "dialog style $style has a sizing border or a box"
+ok
+while read -r name l t w h; do
+  expect "$name.rect" "$(px "$l"),$(px "$t"),$(px "$w"),$(px "$h")" "$name's place"
+done <<<"$layout"
+expect OKBtn.text OK
+expect CancelBtn.text Cancel
+expect Label1.text "&Draw Speed:"
+expect SpeedLbl.text 5
+expect Label2.text "&Variety:"
+expect CompList.items "Eclectic|Coherent|Focused|Stylized|Random"
+expect CompList.sel 1
+expect BackOpt.text "&Black Background"
+expect BackOpt.checked 0
+expect ConnectOpt.text "&Connected Lines"
+expect ConnectOpt.checked 1
+expect Frame1.text "Clear Screen"
+expect ClrInterval.text "&After"
+expect ClrInterval.checked 1
+expect ClrNever.text "&Never"
+expect ClrNever.checked 0
+expect LinesLbl.text "60 "
+expect Label3.text Lines
+expect Credits.text "Orvi 2.00\\n\\nFigures without end, drawn one after another."
+expect SpeedScrl.range 0,8
+expect SpeedScrl.pos 4
+expect LinesScrl.range 0,31
+expect LinesScrl.pos 26
+expect OKBtn.focus 1
+# The kinds: default push button, drop-down list, vertical bars, bordered labels
+# (centred and right-aligned), check boxes, option buttons in a group box.
+kind() { # kind NAME MASK VALUE
+  local s
+  s=$(get "$1.style")
+  [ $((s & $2)) = $(($3)) ] || fail "$1's style $s: $2 is not $3"
+  ok
+}
+kind OKBtn 0xF 1
+kind CompList 0x3 3
+kind SpeedScrl 0x1 1
+kind LinesScrl 0x1 1
+kind SpeedLbl 0x00800003 0x00800001
+kind LinesLbl 0x00800003 0x00800002
+kind Credits 0x00800000 0x00800000
+kind BackOpt 0xF 3
+kind ConnectOpt 0xF 3
+kind ClrInterval 0xF 9
+kind ClrNever 0xF 9
+kind Frame1 0xF 7
+expect PreviewPic.class OrviPreviewPic
+echo "the controls have their places at 96 dots per inch, their kinds, texts and values"
+
+# The bars: larger values at the top; the count in steps of ten.
+drv scroll LinesScrl up && state && expect LinesLbl.text "70 "
+drv scroll LinesScrl pageup && state && expect LinesLbl.text "170 "
+drv scroll LinesScrl down && state && expect LinesLbl.text "160 "
+drv scroll LinesScrl top && drv scroll LinesScrl up && state && expect LinesLbl.text "320 "
+expect LinesScrl.pos 0
+drv scroll LinesScrl pagedown && state && expect LinesLbl.text "220 "
+drv scroll LinesScrl thumb 29 && state && expect LinesLbl.text "30 "
+drv scroll LinesScrl bottom && drv scroll LinesScrl down && state && expect LinesLbl.text "10 "
+drv scroll SpeedScrl top && state && expect SpeedLbl.text 9
+expect SpeedScrl.pos 0
+drv scroll SpeedScrl down && state && expect SpeedLbl.text 8
+drv scroll SpeedScrl bottom && state && expect SpeedLbl.text 1
+# Typed digits in the speed bar: 7 sets it, 0 changes nothing (the step up that
+# follows it in the queue then gives 8).
+drv focus SpeedScrl
+until_state SpeedScrl.focus 1
+# Its label takes the highlight while the bar has the focus.
+until_state SpeedLbl.back "$(get sys.highlight)"
+expect LinesLbl.back "$(get sys.window)"
+drv char SpeedScrl 7
+until_state SpeedLbl.text 7
+drv char SpeedScrl 0
+drv post-scroll SpeedScrl up
+until_state SpeedLbl.text 8
+drv focus LinesScrl
+until_state LinesLbl.back "$(get sys.highlight)"
+expect SpeedLbl.back "$(get sys.window)"
+# Never disables the count, After enables it again; the access keys work too.
+drv click ClrNever && state
+expect LinesScrl.enabled 0
+expect LinesLbl.enabled 0
+xdotool key --window "$(xdotool search --name '^Orvi Configure$' | head -n1)" alt+a
+until_state LinesScrl.enabled 1
+expect LinesLbl.enabled 1
+expect ClrNever.checked 0
+echo "the bars step as they should, 7 and 0 typed in the speed bar, Never and After"
+
+# ---- OK's five writes, in order ---------------------------------------------------
+drv scroll SpeedScrl top
+drv click ClrNever
+drv click BackOpt
+drv click ConnectOpt
+drv select CompList 4
+state
+expect CompList.text Random
+drv click OKBtn
+wait_closed
+# Wine's registry lists values by name, not in the order they came: the order of
+# the writes is the shared rule's, tested with it.
+[ "$(stored | sort | tr '\n' ' ')" = "Background=1 ClearFreq=000 Connected=0 Speed=9 Style=5 " ] ||
+  fail "OK stored: $(stored | tr '\n' ' ')"
+ok
+[ "$(wine_run reg query "$KEY" | grep -c REG_)" = 5 ] || fail "OK stored more than the five texts"
+ok
+echo "OK writes the five texts"
+
+# ---- The load, with its repairs ------------------------------------------------------
+# stored texts | expectations as NAME.FIELD=VALUE | the store afterwards
+while IFS='|' read -r texts checks after; do
+  # shellcheck disable=SC2086 # word lists
+  store $texts
+  open_dialog
+  state
+  # A _ in an expected value stands for a blank.
+  for c in $checks; do expect "${c%%=*}" "$(tr _ ' ' <<<"${c#*=}")" "with $texts"; done
+  drv click CancelBtn
+  wait_closed
+  [ "$(stored | sort | tr '\n' ' ')" = "$after" ] || fail "with $texts the store holds $(stored | tr '\n' ' ')"
+  ok
+done <<'EOF'
+ClearFreq=060|LinesLbl.text=60_ ClrInterval.checked=1 LinesScrl.pos=26|ClearFreq=060 
+ClearFreq=000 Speed=7|ClrNever.checked=1 LinesScrl.enabled=0 LinesLbl.enabled=0 SpeedLbl.text=7|ClearFreq=000 Speed=7 
+ClearFreq=0|ClrNever.checked=1 LinesScrl.enabled=0|ClearFreq=0 
+ClearFreq=64.9 Speed=10 Style=x Background=1|LinesLbl.text=60_ SpeedLbl.text=5 CompList.sel=1 BackOpt.checked=1|Background=1 ClearFreq=60 Speed=5 Style=2 
+Style=5 ClearFreq=120|CompList.sel=4 CompList.text=Random LinesLbl.text=120_|ClearFreq=120 Style=5 
+EOF
+echo "the load: 060, 000, 0, invalid texts repaired, Style 5"
+
+# Never as stored opens as Never and OK writes it again as it was.
+store ClearFreq=000
+open_dialog
+drv click OKBtn
+wait_closed
+[ "$(stored | grep ClearFreq)" = ClearFreq=000 ] || fail "OK after 000 stored $(stored | grep ClearFreq)"
+ok
+
+# ---- Leaving without saving -------------------------------------------------------
+# Cancel, Esc and the close box store nothing: the registry stays byte for byte as
+# the load's repairs left it, whatever the controls were set to.
+for way in cancel escape closebox; do
+  store Speed=10 ClearFreq=130 Style=3 Connected=0
+  open_dialog
+  export_store "$WORK/loaded.reg"
+  tr -d '\0\377\376\r' <"$WORK/loaded.reg" | grep -q '"Speed"="5"' ||
+    fail "the load did not repair Speed: $(tr -d '\0\377\376\r' <"$WORK/loaded.reg")"
+  drv scroll SpeedScrl top
+  drv click ClrNever
+  drv click BackOpt
+  drv select CompList 0
+  case $way in
+    cancel) drv click CancelBtn ;;
+    escape)
+      xdotool windowfocus --sync "$(xdotool search --name '^Orvi Configure$' | head -n1)" 2>/dev/null || true
+      xdotool key Escape
+      ;;
+    closebox) drv close ;;
+  esac
+  wait_closed
+  export_store "$WORK/after.reg"
+  cmp -s "$WORK/loaded.reg" "$WORK/after.reg" || fail "leaving by $way changed the registry"
+  ok
+done
+echo "Cancel, Esc and the close box leave the registry byte for byte as after the load"
+
+# ---- The preview ----------------------------------------------------------------------
+store Speed=9 Background=0
+open_dialog
+state
+IFS=, read -r px_x px_y <<<"$(get PreviewPic.screen)"
+IFS=, read -r _ _ pw ph <<<"$(get PreviewPic.rect)"
+# Clear of the picture's edges.
+cw=$((pw - 8))
+ch=$((ph - 8))
+crop="${cw}x${ch}+$((px_x + 4))+$((px_y + 4))"
+shot() { import -window root -crop "$crop" +repage "$WORK/$1.png"; }
+differ() { compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | cut -d' ' -f1 || true; }
+# black_share NAME: the pixels that are black, in per cent.
+black_share() {
+  convert "$WORK/$1.png" -fill white +opaque black -colorspace gray -format '%[fx:int(100*(1-mean)+0.5)]' info:
+}
+shot p1
+sleep 2
+shot p2
+changed=$(differ p1 p2)
+echo "preview pixels changed over 2 s at speed 9: $changed"
+[ "${changed%.*}" -gt 0 ] 2>/dev/null || fail "the preview did not draw"
+ok
+drv click BackOpt
+shot p3
+changed=$(differ p2 p3)
+black=$(black_share p3)
+echo "ticking Black Background: $changed pixels changed at once, $black % black"
+[ "${changed%.*}" -gt 0 ] 2>/dev/null || fail "ticking Black Background changed nothing"
+[ "$black" -gt 50 ] || fail "the preview is not black after ticking Black Background"
+ok
+drv click CancelBtn
+wait_closed
+echo "the preview draws, and turns black at once with Black Background"
+
+# ---- The place over the display panel -----------------------------------------------
+caption=$(drv metrics | grep caption | cut -d= -f2)
+IFS=, read -r screen_w screen_h <<<"$(drv metrics | grep screen | cut -d= -f2)"
+# title|x y width height
+while IFS='|' read -r title geometry; do
+  read -r x y w h <<<"$geometry"
+  store
+  drv panel "$title" "$x" "$y" "$w" "$h" >"$WORK/panel.out" &
+  panel=$!
+  STARTED+=("$panel")
+  for i in $(seq 100); do grep -q ready "$WORK/panel.out" 2>/dev/null && break; sleep 0.05; done
+  read -r nl nt nr nb <<<"$(drv placement "$title")"
+  open_dialog
+  state
+  IFS=, read -r dl dt dr db <<<"$(get dialog.rect)"
+  # Centred on the panel, below its caption, pulled back from the far edges
+  # first, then from the near ones; in twips at 15 to the pixel.
+  want=$(awk -v l="$nl" -v r="$nr" -v t="$nt" -v c="$caption" -v dw=$(((dr - dl) * 15)) \
+    -v dh=$(((db - dt) * 15)) -v sw=$((screen_w * 15)) -v sh=$((screen_h * 15)) '
+    function round(v) { return sprintf("%.0f", v) + 0 }
+    BEGIN {
+      left = round(((l + r) * 15 - dw) / 2); top = round((c + t + 35) * 15)
+      if (left + dw > sw) left = sw - dw
+      if (top + dh > sh) top = sh - dh
+      if (left < 0) left = 0
+      if (top < 0) top = 0
+      printf "%d,%d", round(left / 15), round(top / 15)
+    }')
+  [ "$dl,$dt" = "$want" ] || fail "over a panel at $x,$y: the dialog at $dl,$dt, expected $want"
+  ok
+  [ "$(drv panel-enabled "$title")" = 0 ] || fail "the panel '$title' is enabled while the dialog is open"
+  ok
+  drv click CancelBtn
+  wait_closed
+  [ "$(drv panel-enabled "$title")" = 1 ] || fail "the panel '$title' stayed disabled"
+  ok
+  echo "over '$title' at $x,$y ${w}x$h: the dialog at $dl,$dt; the panel disabled, then enabled"
+  drv panel-close "$title"
+  wait "$panel" 2>/dev/null || true
+done <<'EOF'
+Display Properties|100 50 400 450
+Display Properties|950 200 400 450
+Display Properties|300 600 400 300
+Screen Saver Settings|200 100 420 480
+EOF
+
+echo "dialog test: $CHECKS checks passed"
