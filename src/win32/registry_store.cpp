@@ -9,7 +9,7 @@ RegistryStore::RegistryStore(HKEY root, std::string base) : root_(root), base_(s
 
 std::string RegistryStore::KeyPath(std::string_view app, std::string_view section) const {
   std::string path = base_;
-  path += '\\';
+  if (!path.empty()) path += '\\';
   path += app;
   path += '\\';
   path += section;
@@ -53,14 +53,22 @@ std::optional<std::string> RegistryStore::Get(std::string_view app, std::string_
 
 void RegistryStore::Set(std::string_view app, std::string_view section, std::string_view key,
                         std::string_view text) {
+  const StoreWrite one{key, text};
+  SetAll(app, section, std::span<const StoreWrite>(&one, 1));
+}
+
+void RegistryStore::SetAll(std::string_view app, std::string_view section,
+                           std::span<const StoreWrite> writes) {
   HKEY hkey = nullptr;
   if (RegCreateKeyExA(root_, KeyPath(app, section).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                       KEY_SET_VALUE, nullptr, &hkey, nullptr) != ERROR_SUCCESS) {
-    return;  // the value is simply not kept
+    return;  // the values are simply not kept
   }
-  const std::string name(key), value(text);
-  RegSetValueExA(hkey, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
+  for (const StoreWrite& w : writes) {
+    const std::string name(w.key), value(w.text);
+    RegSetValueExA(hkey, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+  }
   RegCloseKey(hkey);
 }
 

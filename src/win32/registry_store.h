@@ -31,6 +31,11 @@ class RegistryStore final : public SettingsStore {
                                  std::string_view key) override;
   void Set(std::string_view app, std::string_view section, std::string_view key,
            std::string_view text) override;
+  // The writes through one opening of the key: none lands when it cannot be opened
+  // or created. The registry has no change of several values at once, so a failure
+  // between two values keeps the first.
+  void SetAll(std::string_view app, std::string_view section,
+              std::span<const StoreWrite> writes) override;
 
   // The key path of a section, below the root.
   std::string KeyPath(std::string_view app, std::string_view section) const;

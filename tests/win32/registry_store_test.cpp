@@ -56,6 +56,14 @@ TEST_F(RegistryStoreTest, KeepsTextsUnderTheApplicationAndSection) {
   EXPECT_EQ(store_.Get("Quilmor", "Other", "Speed"), std::nullopt);
 }
 
+TEST_F(RegistryStoreTest, SeveralWritesLandTogether) {
+  const StoreWrite writes[] = {{"Speed", "9"}, {"ClearFreq", "000"}, {"Style", "5"}};
+  store_.SetAll("Quilmor", "orvi", writes);
+  EXPECT_EQ(store_.Get("Quilmor", "Orvi", "Speed"), "9");
+  EXPECT_EQ(store_.Get("Quilmor", "Orvi", "ClearFreq"), "000");
+  EXPECT_EQ(store_.Get("Quilmor", "Orvi", "Style"), "5");
+}
+
 TEST_F(RegistryStoreTest, NamesMatchWithoutRegardToCase) {
   store_.Set("Quilmor", "orvi", "SPEED", "3");  // the dialog writes the section in lower case
   EXPECT_EQ(store_.Get("QUILMOR", "Orvi", "speed"), "3");
@@ -99,20 +107,23 @@ TEST_F(RegistryStoreTest, TextWithoutItsEndOrWithAnEarlyNulReadsUpToIt) {
   EXPECT_EQ(store_.Get("Quilmor", "Orvi", "Style"), "4");
 }
 
-TEST_F(RegistryStoreTest, AKeyThatCannotBeWrittenDropsTheWrite) {
+TEST_F(RegistryStoreTest, AKeyThatCannotBeOpenedOrWrittenDropsTheWrite) {
+  // A handle to a key that has since been deleted: nothing below it can be opened,
+  // created or written any more.
   store_.Set("Quilmor", "Orvi", "Speed", "10");
-  HKEY readOnly = nullptr;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, base_.c_str(), 0, KEY_READ, &readOnly), ERROR_SUCCESS);
-  RegistryStore locked(readOnly, "");
-  // Below a key opened for reading only, nothing can be created or changed.
-  locked.Set("Quilmor", "Orvi", "Speed", "3");
-  locked.Set("Quilmor", "New", "Speed", "3");
-  EXPECT_EQ(locked.Get("Quilmor", "New", "Speed"), std::nullopt);
-  // The repair is lost, the reading is not.
-  SettingsAccess settings(locked);
+  HKEY gone = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, base_.c_str(), 0, KEY_ALL_ACCESS, &gone),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, base_.c_str()), ERROR_SUCCESS);
+  RegistryStore broken(gone, "");
+  broken.Set("Quilmor", "Orvi", "Speed", "3");
+  const StoreWrite writes[] = {{"Speed", "4"}, {"Style", "1"}};
+  broken.SetAll("Quilmor", "Orvi", writes);
+  EXPECT_EQ(broken.Get("Quilmor", "Orvi", "Speed"), std::nullopt);
+  // The engine still gets its settings: the defaults.
+  SettingsAccess settings(broken);
   EXPECT_EQ(settings.ReadSetting(SettingKey::Speed), "5");
-  EXPECT_EQ(store_.Get("Quilmor", "Orvi", "Speed"), "10");
-  RegCloseKey(readOnly);
+  RegCloseKey(gone);
 }
 
 }  // namespace
