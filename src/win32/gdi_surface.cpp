@@ -180,6 +180,13 @@ void GdiSurface::Paint(HDC target, const RECT& area) const {
          area.left, area.top, SRCCOPY);
 }
 
+void GdiSurface::PaintWindow(HWND window) const {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  Paint(dc, ps.rcPaint);
+  EndPaint(window, &ps);
+}
+
 double GdiSurface::PixelsPerUnitX() const { return width_ / static_cast<double>(ScaleWidth()); }
 double GdiSurface::PixelsPerUnitY() const { return height_ / static_cast<double>(ScaleHeight()); }
 

@@ -42,8 +42,10 @@ class GdiSurface : public Surface {
   // The window that shows the bitmap: it is told of every touched rectangle and
   // becomes the surface's handle. nullptr detaches it.
   void AttachWindow(HWND window);
-  // Copies the bitmap's part in `area` onto a device context (from WM_PAINT).
+  // Copies the bitmap's part in `area` onto a device context.
   void Paint(HDC target, const RECT& area) const;
+  // Answers WM_PAINT of a window that shows the surface: what it lost, from the bitmap.
+  void PaintWindow(HWND window) const;
   // A new size keeps nothing: the bitmap is refilled with the back colour.
   void Resize(int width, int height);
   // The memory device context, for copying a picture in; call Touched afterwards.

@@ -22,13 +22,10 @@ LRESULT CALLBACK PreviewProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
           w, GWLP_USERDATA,
           reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
       break;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      if (surface) surface->Paint(dc, ps.rcPaint);
-      EndPaint(w, &ps);
+    case WM_PAINT:
+      if (!surface) break;
+      surface->PaintWindow(w);
       return 0;
-    }
     case WM_ERASEBKGND:
       return 1;
     case WM_NCDESTROY:

@@ -220,13 +220,10 @@ LRESULT SaverWindow::Handle(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       if (IsUnloaded(state_) || QueryUnload()) Unload();
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window_, &ps);
-      if (surface_) surface_->Paint(dc, ps.rcPaint);
-      EndPaint(window_, &ps);
+    case WM_PAINT:
+      if (!surface_) break;
+      surface_->PaintWindow(w);
       return 0;
-    }
     case WM_ERASEBKGND:
       return 1;
     case WM_NCDESTROY:

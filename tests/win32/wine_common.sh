@@ -16,7 +16,8 @@ wine_tools_present() {
 wine_display() {
   local size=${1:-1024x768} fd_file
   fd_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+  # -noreset: the server stays when its last client leaves, ready for the next.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fd_file" >/dev/null 2>&1 &
   WINE_XVFB_PID=$!
   local i
   for i in $(seq 100); do
