@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/engine.h"
+
 namespace orvi {
 
 struct UsageError : std::runtime_error {
@@ -66,9 +68,11 @@ T ParseInteger(const std::string& text, T lo, T hi, const std::string& what) {
 
 // The scale divisor: 1 full screen, 3 in the previews.
 inline std::int16_t ParseDivisor(const std::string& text) {
-  if (text != "1" && text != "3")
-    throw UsageError("--divisor must be 1 or 3, not \"" + text + "\"");
-  return static_cast<std::int16_t>(text[0] - '0');
+  for (const std::int16_t divisor : {kFullScreenDivisor, kPreviewDivisor}) {
+    if (text == std::to_string(divisor)) return divisor;
+  }
+  throw UsageError("--divisor must be " + std::to_string(kFullScreenDivisor) + " or " +
+                   std::to_string(kPreviewDivisor) + ", not \"" + text + "\"");
 }
 
 // KEY=TEXT of --set: a key of at least one character; the text may be empty.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/symbol_glyphs.h"
+
 namespace orvi {
 
 void LoadModuleState(SettingsAccess& settings, ModuleState& state, RandomSource& random,
@@ -21,9 +23,9 @@ void LoadModuleState(SettingsAccess& settings, ModuleState& state, RandomSource&
 
   const int style =
       static_cast<int>(std::nearbyint(LeadingNumber(settings.ReadSetting(SettingKey::Style))));
-  if (style == 5) {
+  if (style == kRandomStyle) {
     state.RandomStyle = true;
-    state.CurrentStyle = 1 + static_cast<std::int32_t>(std::floor(random.Next() * 4));
+    state.CurrentStyle = DrawRandomStyle(random);
   } else {
     state.RandomStyle = false;
     state.CurrentStyle = style;
@@ -75,7 +77,7 @@ class Run {
     Shuffle();
     surface_.SetScaleWidth(475);
     surface_.SetScaleHeight(475);
-    surface_.SetFontName("Wingdings");
+    surface_.SetFontName(kSymbolFaceName);
     s_.platform.Yield();
     figureCount_ = 0;
     ctx_.toX = GridCoordinate(s_.random);
@@ -143,7 +145,7 @@ class Run {
     ctx_.toY = GridCoordinate(s_.random);
     Shuffle();
     if (s_.state.RandomStyle) {
-      s_.state.CurrentStyle = 1 + static_cast<std::int32_t>(std::floor(s_.random.Next() * 4));
+      s_.state.CurrentStyle = DrawRandomStyle(s_.random);
     }
     return true;
   }

@@ -42,6 +42,10 @@ struct RunSummary {
 // The pen and fill every figure starts from, set in this order.
 void ResetSurfaceForFigure(Surface& surface, Color figureColor);
 
+// Pens and sizes are divided by this: 1 full screen, 3 in the previews.
+inline constexpr std::int16_t kFullScreenDivisor = 1;
+inline constexpr std::int16_t kPreviewDivisor = 3;
+
 RunSummary RunDrawing(Surface& surface, std::int16_t scaleDivisor, EngineServices& services);
 
 // The engine's reading of the five settings into the module state, in its order.

@@ -19,6 +19,10 @@ std::int16_t GridCoordinate(RandomSource& random) {
   return static_cast<std::int16_t>(GridStep * std::floor(random.Next() * GridCount));
 }
 
+std::int32_t DrawRandomStyle(RandomSource& random) {
+  return 1 + static_cast<std::int32_t>(std::floor(random.Next() * kStyleCount));
+}
+
 RandomColorResult RandomColor(RandomSource& random) {
   RandomColorResult c{};
   c.red = static_cast<std::int16_t>(std::floor(random.Next() * 256));

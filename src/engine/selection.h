@@ -22,6 +22,9 @@ using SlotKindTable = std::array<std::int16_t, kSlotCount>;  // entry k: the kin
 // Rows for styles 1 "Eclectic", 2 "Coherent", 3 "Focused", 4 "Stylized".
 StyleWeightTable StyleWeights();
 
+// The style the "Random" setting stands for, drawn anew: 1 + floor(r * 4).
+std::int32_t DrawRandomStyle(RandomSource& random);
+
 // 5 * floor(r * 95): one of 0, 5, ..., 470.
 std::int16_t GridCoordinate(RandomSource& random);
 

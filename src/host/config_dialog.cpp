@@ -22,6 +22,7 @@
 #include "host/surface_view.h"
 #include "rules/dialog_layout.h"
 #include "rules/dialog_values.h"
+#include "rules/titles.h"
 #include "settings/settings.h"
 #include "toolkit/qt_platform.h"
 #include "toolkit/settings_file.h"
@@ -34,8 +35,6 @@ using dialog_layout::kClientHeight;
 using dialog_layout::kClientWidth;
 using dialog_layout::kHomeLeft;
 using dialog_layout::kHomeTop;
-// The preview draws pens and sizes at a third of full screen.
-constexpr std::int16_t kPreviewDivisor = 3;
 
 QRect Twips(const TwipRect& r) {
   return {PixelsFromTwips(r.left), PixelsFromTwips(r.top), PixelsFromTwips(r.width),
@@ -58,27 +57,6 @@ QLabel* BoxedLabel(QWidget* parent, Qt::Alignment alignment) {
 
 }  // namespace
 
-LevelBar::LevelBar(int lowest, int highest, int unit, int largeChange, QWidget* parent)
-    : QScrollBar(Qt::Vertical, parent), unit_(unit) {
-  // A plain scroll bar keeps its smallest value at the top; negated positions put
-  // the largest there and keep the arrows, the keys and the wheel all agreeing.
-  setRange(-(highest / unit), -(lowest / unit));
-  setSingleStep(1);
-  setPageStep(std::max(1, largeChange / unit));
-  setFocusPolicy(Qt::StrongFocus);
-}
-
-int LevelBar::Value() const { return -value() * unit_; }
-
-void LevelBar::SetValue(int value) {
-  setValue(-static_cast<int>(std::nearbyint(static_cast<double>(value) / unit_)));
-}
-
-void LevelBar::OnChange(std::function<void(int)> handler) {
-  connect(this, &QAbstractSlider::valueChanged, this,
-          [this, handler = std::move(handler)](int) { handler(Value()); });
-}
-
 ConfigDialog::ConfigDialog(const EngineServices& services, PanelWindows& panel)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
@@ -95,7 +73,7 @@ ConfigDialog::~ConfigDialog() {
 }
 
 void ConfigDialog::Build() {
-  setWindowTitle(QString::fromUtf8(kConfigureTitle.data(), kConfigureTitle.size()));
+  setWindowTitle(QString::fromUtf8(kDialogTitle.data(), kDialogTitle.size()));
   setFixedSize(PixelsFromTwips(kClientWidth), PixelsFromTwips(kClientHeight));
   // Small and narrow, like the dialog fonts the layout was drawn for.
   QFont f = font();
@@ -118,7 +96,7 @@ void ConfigDialog::Build() {
   c_.SpeedLbl = BoxedLabel(this, Qt::AlignCenter);
   c_.SpeedLbl->setGeometry(Twips(dialog_layout::kSpeedLbl));
   c_.SpeedLbl->setText(QString::number(kInitialSpeed));
-  c_.SpeedScrl = new LevelBar(kSpeedLowest, kSpeedHighest, 1, 1, this);
+  c_.SpeedScrl = new LevelBar(kSpeedBar, this);
   c_.SpeedScrl->setGeometry(Twips(dialog_layout::kSpeedScrl));
   c_.SpeedScrl->SetValue(kInitialSpeed);
   c_.Label1->setBuddy(c_.SpeedScrl);
@@ -143,7 +121,7 @@ void ConfigDialog::Build() {
   c_.ClrInterval->setChecked(true);
   c_.LinesLbl = BoxedLabel(c_.Frame1, Qt::AlignRight | Qt::AlignVCenter);
   c_.LinesLbl->setGeometry(Twips(dialog_layout::kLinesLbl));
-  c_.LinesScrl = new LevelBar(kCountLowest, kCountHighest, kCountStep, 100, c_.Frame1);
+  c_.LinesScrl = new LevelBar(kCountBar, c_.Frame1);
   c_.LinesScrl->setGeometry(Twips(dialog_layout::kLinesScrl));
   c_.LinesScrl->SetValue(kInitialCount);
   c_.Label3 = new QLabel(tr("Lines"), c_.Frame1);
@@ -235,7 +213,7 @@ void ConfigDialog::Load() {
     // Filled with nothing chosen, so that choosing the stored entry below always
     // counts as a change, the first entry included.
     const QSignalBlocker quiet(c_.CompList);
-    for (std::string_view name : kVarietyNames) {
+    for (std::string_view name : kStyleNames) {
       c_.CompList->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     }
     c_.CompList->setCurrentIndex(-1);
@@ -354,26 +332,6 @@ bool ConfigDialog::eventFilter(QObject* watched, QEvent* e) {
 void ConfigDialog::SetLabelHighlight(QLabel* label, bool highlighted) {
   label->setBackgroundRole(highlighted ? QPalette::Highlight : QPalette::Base);
   label->setForegroundRole(highlighted ? QPalette::HighlightedText : QPalette::Text);
-}
-
-int RunConfigureMode() {
-  Program program;
-  const EngineServices services = program.Services();
-  NoPanelWindows panel;
-
-  ConfigDialog dialog(services, panel);
-  auto beacon =
-      std::make_unique<InstanceBeacon>(kConfigureTitle, [&dialog] { dialog.BringToFront(); });
-  QEventLoop loop;
-  dialog.OnUnload([&] {
-    // Gone from sight, the dialog is no longer found by a second start.
-    beacon.reset();
-    loop.quit();
-  });
-  dialog.Load();
-  // The preview's engine runs inside this loop; it returns once the dialog unloads.
-  if (!dialog.IsUnloaded()) loop.exec();
-  return 0;
 }
 
 }  // namespace orvi

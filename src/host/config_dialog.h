@@ -5,12 +5,12 @@
 #pragma once
 
 #include <QDialog>
-#include <QScrollBar>
 #include <functional>
 #include <optional>
 #include <string_view>
 
 #include "engine/engine.h"
+#include "host/level_bar.h"
 #include "rules/dialog_placement.h"
 
 class QCheckBox;
@@ -23,23 +23,6 @@ class QRadioButton;
 namespace orvi {
 
 class SurfaceView;
-
-inline constexpr std::string_view kConfigureTitle = "Orvi Configure";
-
-// A vertical scroll bar used as a level: larger values at the top, so the up
-// arrow, the up key and the wheel turned away all raise the value. Its values are
-// the multiples of unit from lowest to highest; every position is one of them.
-class LevelBar : public QScrollBar {
- public:
-  LevelBar(int lowest, int highest, int unit, int largeChange, QWidget* parent);
-  int Value() const;
-  // Raises the change handler only when the value changes.
-  void SetValue(int value);
-  void OnChange(std::function<void(int)> handler);
-
- private:
-  int unit_;
-};
 
 class ConfigDialog : public QDialog {
  public:
@@ -103,9 +86,5 @@ class ConfigDialog : public QDialog {
   bool unloaded_ = false;
   std::function<void()> onUnload_;
 };
-
-// The configure mode of the program: the dialog, findable by its title while it
-// is open, until it unloads. Gives the exit status.
-int RunConfigureMode();
 
 }  // namespace orvi

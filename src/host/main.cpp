@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/config_dialog.h"
+#include "host/configure_mode.h"
 #include "host/hack_mode.h"
 #include "host/preview_host.h"
 #include "host/program.h"

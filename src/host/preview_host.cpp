@@ -3,6 +3,8 @@
 
 #include <iostream>
 
+#include "rules/titles.h"
+
 namespace orvi {
 
 ForeignEmbed::ForeignEmbed(SurfaceView& view, std::uint32_t parent)
@@ -57,9 +59,9 @@ int RunPreview(std::uint32_t window, EngineServices& services) {
     return 2;
   }
   SurfaceView view;
-  view.setWindowTitle(QStringLiteral("orvi Preview"));
+  view.setWindowTitle(QString::fromUtf8(kPreviewTitle.data(), kPreviewTitle.size()));
   ForeignEmbed embed(view, window);
-  if (embed.Embed()) RunDrawing(view.surface(), 3, services);
+  if (embed.Embed()) RunDrawing(view.surface(), kPreviewDivisor, services);
   return 0;
 }
 

@@ -10,7 +10,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "rules/dispatch.h"
+#include "engine/engine.h"
+#include "rules/titles.h"
 #include "toolkit/x11_desktop.h"
 
 namespace orvi {
@@ -149,7 +150,7 @@ void SaverWindow::Activate() {
   const SaverState before = state_;
   Transition(SaverEvent::EngineStarted);
   if (state_ == before) return;
-  run_(surface(), 1);
+  run_(surface(), kFullScreenDivisor);
   // The engine returns once the window is gone; should it stop while the window
   // still stands, the saver ends as if closed, giving back the flags and cursor.
   if (!IsUnloaded(state_)) Unload();

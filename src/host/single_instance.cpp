@@ -11,6 +11,8 @@
 #include <QLocalSocket>
 #include <QPointer>
 
+#include "settings/store.h"
+
 namespace orvi {
 
 namespace {
@@ -34,17 +36,12 @@ std::string BeaconDir() {
   return QDir::tempPath().toStdString();
 }
 
-std::string Fold(std::string_view title) {
-  std::string out;
-  for (const char c : title) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'A' && u <= 'Z') {
-      out += static_cast<char>(u - 'A' + 'a');
-    } else if ((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')) {
-      out += c;
-    } else {
-      out += '-';
-    }
+// The title as a file name: case folded as titles are matched, and every other
+// character than a letter or a digit a dash.
+std::string FileNameOf(std::string_view title) {
+  std::string out = FoldName(title);
+  for (char& c : out) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) c = '-';
   }
   return out;
 }
@@ -82,7 +79,7 @@ bool Ask(std::string_view title, const char* request) {
 }  // namespace
 
 std::string BeaconPath(std::string_view title) {
-  return BeaconDir() + "/orvi-" + std::to_string(::getuid()) + "-" + Fold(title);
+  return BeaconDir() + "/orvi-" + std::to_string(::getuid()) + "-" + FileNameOf(title);
 }
 
 bool BringRunningInstanceToFront(std::string_view title) { return Ask(title, kActivate); }

@@ -2,14 +2,9 @@
 #include "rules/command_line.h"
 
 #include "cli/arguments.h"
+#include "settings/store.h"
 
 namespace orvi {
-
-namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
 
 std::string JoinArguments(const std::vector<std::string>& args) {
   std::string out;
@@ -23,18 +18,12 @@ std::string JoinArguments(const std::vector<std::string>& args) {
 Switch SwitchOf(std::string_view arguments) {
   if (arguments.empty()) arguments = "/c";
   if (arguments.size() < 2 || arguments[0] != '/') return Switch::None;
-  switch (Upper(arguments[1])) {
-    case 'C':
-      return Switch::Configure;
-    case 'S':
-      return Switch::Run;
-    case 'P':
-      return Switch::Preview;
-    case 'A':
-      return Switch::Password;
-    default:
-      return Switch::None;
-  }
+  const std::string letter = FoldName(arguments.substr(1, 1));
+  if (letter == "c") return Switch::Configure;
+  if (letter == "s") return Switch::Run;
+  if (letter == "p") return Switch::Preview;
+  if (letter == "a") return Switch::Password;
+  return Switch::None;
 }
 
 std::optional<std::uint32_t> HandleOf(std::string_view arguments) {
@@ -82,7 +71,7 @@ StartCommand ParseCommandLine(const std::vector<std::string>& args) {
   return c;
 }
 
-std::string_view UsageText() {
+std::string UsageText() {
   return "usage: orvi [/c | /s | /p HANDLE | /a HANDLE]\n"
          "       orvi -root | -window-id ID [options]\n"
          "       orvi --help | --version\n"
@@ -95,9 +84,8 @@ std::string_view UsageText() {
          "As an XScreenSaver hack:\n"
          "  -root             draw into $XSCREENSAVER_WINDOW, or the root window\n"
          "  -window-id ID     draw into window ID (0x... or decimal)\n"
-         "  --speed 1..9  --style 1..5  --clear 0|10..320\n"
-         "  --connected | --no-connected  --black | --no-black\n"
-         "                    settings for this run, instead of the saved ones\n";
+         "Options, settings for this run instead of the saved ones:\n" +
+         HackOptionsUsage();
 }
 
 }  // namespace orvi

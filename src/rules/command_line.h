@@ -42,6 +42,6 @@ struct StartCommand {
 // read, or a bad hack option, is an Error.
 StartCommand ParseCommandLine(const std::vector<std::string>& args);
 
-std::string_view UsageText();
+std::string UsageText();
 
 }  // namespace orvi

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 
 #include "engine/types.h"
 
@@ -36,9 +35,6 @@ struct TwipPoint {
 
 // Centred across the panel, just below its caption, and kept on the screen.
 TwipPoint DialogPositionOverPanel(const PanelPlacementInput& in);
-
-// The display control panel the dialog sits over, where the desktop has one.
-inline constexpr std::string_view kPanelTitle = "Display Properties";
 
 // The window the dialog is placed over and disables while it is open.
 class PanelWindows {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/selection.h"
 #include "settings/settings.h"
 
 namespace orvi {
@@ -23,9 +24,14 @@ int WholeNumber(std::string_view text, int lo, int hi) {
 
 }  // namespace
 
-int SpeedFromText(std::string_view text) { return WholeNumber(text, kSpeedLowest, kSpeedHighest); }
+int SpeedFromText(std::string_view text) {
+  return WholeNumber(text, kSpeedBar.lowest, kSpeedBar.highest);
+}
 
-int CheckFromText(std::string_view text) { return WholeNumber(text, 0, 1); }
+int CheckFromText(std::string_view text) {
+  const ControlRange& box = FactsOf(SettingKey::Background).control;
+  return WholeNumber(text, box.lowest, box.highest);
+}
 
 ClearChoice ClearChoiceFromText(std::string_view text) {
   ClearChoice choice;
@@ -34,7 +40,7 @@ ClearChoice ClearChoiceFromText(std::string_view text) {
     choice.never = true;
     return choice;
   }
-  choice.count = WholeNumber(text, kCountLowest, kCountHighest);
+  choice.count = WholeNumber(text, kCountBar.lowest, kCountBar.highest);
   return choice;
 }
 
@@ -46,7 +52,7 @@ int VarietyPositionFromText(std::string_view text) {
 
 StyleChoice StyleForVariety(int position, RandomSource& random) {
   if (position == kRandomVarietyPosition) {
-    return {1 + static_cast<std::int32_t>(std::floor(random.Next() * 4)), true};
+    return {DrawRandomStyle(random), true};
   }
   return {position + 1, false};
 }

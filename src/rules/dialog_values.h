@@ -3,7 +3,6 @@
 // it loads, and the texts its OK button writes back.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,18 +13,12 @@
 
 namespace orvi {
 
-inline constexpr int kSpeedLowest = 1;
-inline constexpr int kSpeedHighest = 9;
-inline constexpr int kInitialSpeed = 5;
-inline constexpr int kCountLowest = 10;
-inline constexpr int kCountHighest = 320;
-inline constexpr int kCountStep = 10;
-inline constexpr int kInitialCount = 60;
-
-// The style list, in list order; the position plus one is the stored style.
-inline constexpr std::array<std::string_view, 5> kVarietyNames = {"Eclectic", "Coherent", "Focused",
-                                                                  "Stylized", "Random"};
-inline constexpr int kRandomVarietyPosition = 4;
+inline constexpr ControlRange kSpeedBar = FactsOf(SettingKey::Speed).control;
+inline constexpr ControlRange kCountBar = FactsOf(SettingKey::ClearFreq).control;
+// The bars stand at the defaults until the stored settings are read.
+inline constexpr int kInitialSpeed = DefaultNumber(SettingKey::Speed);
+inline constexpr int kInitialCount = DefaultNumber(SettingKey::ClearFreq);
+inline constexpr int kRandomVarietyPosition = kRandomStyle - 1;
 
 // The speed bar's value for a Speed text.
 int SpeedFromText(std::string_view text);
@@ -59,11 +52,11 @@ struct LevelScale {
   int PositionOf(int value) const;
   int ValueAt(int position) const;
 };
-inline constexpr LevelScale kSpeedScale{kSpeedLowest, kSpeedHighest, 1};
-inline constexpr LevelScale kCountScale{kCountLowest, kCountHighest, kCountStep};
+inline constexpr LevelScale kSpeedScale{kSpeedBar.lowest, kSpeedBar.highest, kSpeedBar.step};
+inline constexpr LevelScale kCountScale{kCountBar.lowest, kCountBar.highest, kCountBar.step};
 // The bars' large changes, in values.
-inline constexpr int kSpeedPage = 1;
-inline constexpr int kCountPage = 100;
+inline constexpr int kSpeedPage = kSpeedBar.largeChange;
+inline constexpr int kCountPage = kCountBar.largeChange;
 
 // A key pressed in the speed bar: the digits 1 to 9 set that speed, other keys
 // nothing (0 included). keyCode is the character's code.

@@ -6,7 +6,7 @@ namespace orvi {
 int Dispatch(Switch mode, std::uint32_t handle, RunningInstances& instances, StartModes& modes) {
   switch (mode) {
     case Switch::Configure:
-      if (instances.BringToFront(kDialogSearchTitle)) return 0;
+      if (instances.BringToFront(kDialogTitle)) return 0;
       return modes.RunConfigure();
     case Switch::Preview:
       return modes.RunPreview(handle);
@@ -14,7 +14,7 @@ int Dispatch(Switch mode, std::uint32_t handle, RunningInstances& instances, Sta
       return modes.RunPasswordChange(handle);
     case Switch::Run:
       // No saver starts while the dialog is open; a second saver never starts.
-      if (instances.BringToFront(kDialogSearchTitle)) return 0;
+      if (instances.BringToFront(kDialogTitle)) return 0;
       if (instances.IsRunning(kSaverTitle)) return 0;
       return modes.RunSaver();
     case Switch::None:

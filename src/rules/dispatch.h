@@ -8,13 +8,11 @@
 #include <string_view>
 
 #include "rules/command_line.h"
+#include "rules/titles.h"
 
 namespace orvi {
 
-inline constexpr std::string_view kDialogSearchTitle = "orvi Configure";
-inline constexpr std::string_view kSaverTitle = "orvi Screen Saver";
-
-// The program's other instances, found by their window titles without regard to case.
+// The program's other instances, found by their window titles (TitlesMatch).
 class RunningInstances {
  public:
   virtual ~RunningInstances() = default;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "rules/hack_options.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cli/arguments.h"
+#include "engine/engine.h"
 
 namespace orvi {
 
@@ -22,12 +24,26 @@ long Ranged(std::string_view option, std::string_view text, long lo, long hi) {
   return static_cast<long>(*v);
 }
 
-bool IsHackOptionName(std::string_view name) {
-  for (std::string_view known : {"root", "window-id", "speed", "style", "clear", "connected",
-                                 "no-connected", "black", "no-black"}) {
-    if (name == known) return true;
+// The setting an option word names: "--speed", or "--black" and "--no-black".
+struct SettingOption {
+  const SettingFacts* facts = nullptr;
+  bool negated = false;
+};
+
+SettingOption SettingOptionNamed(std::string_view name) {
+  const bool negated = name.substr(0, 3) == "no-";
+  for (const SettingFacts& f : kSettingTable) {
+    const HackOptionFacts& o = f.option;
+    if (name == o.name) return {&f, false};
+    if (negated && o.form == HackOptionFacts::Form::Flag && name.substr(3) == o.name) {
+      return {&f, true};
+    }
   }
-  return false;
+  return {};
+}
+
+bool IsHackOptionName(std::string_view name) {
+  return name == "root" || name == "window-id" || SettingOptionNamed(name).facts;
 }
 
 // "-speed", "--speed" and "--speed=5" name the same option; the name is empty
@@ -55,6 +71,22 @@ void SetOverride(HackOptions& o, SettingKey key, std::string text) {
   o.overrides.emplace_back(key, std::move(text));
 }
 
+// The store text of a setting given as a number on the command line.
+std::string NumberOption(const SettingFacts& f, std::string_view value) {
+  const HackOptionFacts& o = f.option;
+  const long n = Ranged(o.name, value, o.zeroMeansNever ? 0 : o.lowest, o.highest);
+  if (n > 0 && n < o.lowest) {
+    throw Usage{"--" + std::string(o.name) + " takes 0 (never) or a whole number from " +
+                std::to_string(o.lowest) + " to " + std::to_string(o.highest) + ", not \"" +
+                std::string(value) + "\""};
+  }
+  // The store keeps whole multiples (tens for the clear count); a slider may give
+  // any number between them.
+  const double multiple = f.stored.multiple;
+  const long kept = static_cast<long>(std::nearbyint(static_cast<double>(n) / multiple) * multiple);
+  return std::to_string(kept);
+}
+
 HackOptions ParseHack(const std::vector<std::string>& args) {
   HackOptions o;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -63,8 +95,10 @@ HackOptions ParseHack(const std::vector<std::string>& args) {
     if (name.empty() || !IsHackOptionName(name)) {
       throw Usage{"unknown option \"" + args[i] + "\" (see --help)"};
     }
+    const SettingOption setting = SettingOptionNamed(name);
     const bool takesValue =
-        name == "window-id" || name == "speed" || name == "style" || name == "clear";
+        name == "window-id" ||
+        (setting.facts && setting.facts->option.form == HackOptionFacts::Form::Number);
     std::string_view value;
     if (takesValue) {
       if (word.value) {
@@ -86,23 +120,10 @@ HackOptions ParseHack(const std::vector<std::string>& args) {
         throw Usage{"--window-id takes a window id (hexadecimal after 0x, or decimal), not \"" +
                     std::string(value) + "\""};
       }
-    } else if (name == "speed") {
-      SetOverride(o, SettingKey::Speed, std::to_string(Ranged(name, value, 1, 9)));
-    } else if (name == "style") {
-      SetOverride(o, SettingKey::Style, std::to_string(Ranged(name, value, 1, 5)));
-    } else if (name == "clear") {
-      const long n = Ranged(name, value, 0, 320);
-      if (n > 0 && n < 10) {
-        throw Usage{"--clear takes 0 (never) or a number of figures from 10 to 320, not \"" +
-                    std::string(value) + "\""};
-      }
-      // The store keeps whole tens; a slider may give any number between them.
-      const long tens = static_cast<long>(std::nearbyint(static_cast<double>(n) / 10.0)) * 10;
-      SetOverride(o, SettingKey::ClearFreq, std::to_string(tens));
-    } else if (name == "connected" || name == "no-connected") {
-      SetOverride(o, SettingKey::Connected, name == "connected" ? "1" : "0");
+    } else if (takesValue) {
+      SetOverride(o, setting.facts->key, NumberOption(*setting.facts, value));
     } else {
-      SetOverride(o, SettingKey::Background, name == "black" ? "1" : "0");
+      SetOverride(o, setting.facts->key, setting.negated ? "0" : "1");
     }
   }
   return o;
@@ -155,6 +176,32 @@ HackTargetResult ResolveHackTarget(const HackOptions& options, const char* xscre
   return r;
 }
 
-std::int16_t HackDivisor(int windowWidth) { return windowWidth < 640 ? 3 : 1; }
+std::int16_t HackDivisor(int windowWidth) {
+  return windowWidth < 640 ? kPreviewDivisor : kFullScreenDivisor;
+}
+
+std::string HackOptionsUsage() {
+  std::string out;
+  for (const SettingFacts& f : kSettingTable) {
+    const HackOptionFacts& o = f.option;
+    std::string syntax = "  --" + std::string(o.name);
+    if (o.form == HackOptionFacts::Form::Flag) {
+      syntax += ", --no-" + std::string(o.name);
+    } else {
+      syntax += std::string(" ") + (o.zeroMeansNever ? "0|" : "") + std::to_string(o.lowest) +
+                ".." + std::to_string(o.highest);
+    }
+    syntax.resize(std::max<std::size_t>(syntax.size() + 2, 24), ' ');
+    out += syntax + std::string(o.help) + "\n";
+    if (f.key == SettingKey::Style) {
+      std::string names;
+      for (std::size_t i = 0; i < kStyleNames.size(); ++i) {
+        names += (i ? ", " : "") + std::to_string(i + 1) + " " + std::string(kStyleNames[i]);
+      }
+      out += std::string(24, ' ') + names + "\n";
+    }
+  }
+  return out;
+}
 
 }  // namespace orvi

@@ -52,4 +52,7 @@ HackTargetResult ResolveHackTarget(const HackOptions& options, const char* xscre
 // 3 in a window narrower than a preview's 640 pixels, else 1.
 std::int16_t HackDivisor(int windowWidth);
 
+// The settings' options, one line each with its help, for the usage text.
+std::string HackOptionsUsage();
+
 }  // namespace orvi

@@ -8,37 +8,9 @@
 
 namespace orvi {
 
-std::string_view KeyName(SettingKey key) {
-  switch (key) {
-    case SettingKey::Speed:
-      return "Speed";
-    case SettingKey::Background:
-      return "Background";
-    case SettingKey::Connected:
-      return "Connected";
-    case SettingKey::ClearFreq:
-      return "ClearFreq";
-    case SettingKey::Style:
-      return "Style";
-  }
-  return "";
-}
+std::string_view KeyName(SettingKey key) { return FactsOf(key).name; }
 
-std::string_view DefaultText(SettingKey key) {
-  switch (key) {
-    case SettingKey::Speed:
-      return "5";
-    case SettingKey::Background:
-      return "0";
-    case SettingKey::Connected:
-      return "1";
-    case SettingKey::ClearFreq:
-      return "60";
-    case SettingKey::Style:
-      return "2";
-  }
-  return "";
-}
+std::string_view DefaultText(SettingKey key) { return FactsOf(key).defaultText; }
 
 double LeadingNumber(std::string_view text) {
   std::size_t i = 0;
@@ -73,22 +45,18 @@ double LeadingNumber(std::string_view text) {
 }
 
 bool IsValidText(SettingKey key, std::string_view text) {
-  switch (key) {
-    case SettingKey::Speed: {
+  const StoredRule& rule = FactsOf(key).stored;
+  switch (rule.form) {
+    case StoredRule::Form::Digit: {
       const double n = text.size() == 1 ? LeadingNumber(text) : 0.0;
-      return n >= 1.0 && n <= 9.0;
+      return n >= rule.lowest && n <= rule.highest;
     }
-    case SettingKey::Background:
-    case SettingKey::Connected:
+    case StoredRule::Form::Flag:
       return text == "0" || text == "1";
-    case SettingKey::ClearFreq: {
+    case StoredRule::Form::Number: {
       const double n = LeadingNumber(text);
-      if (!(n >= 0.0 && n <= 320.0)) return false;
-      return std::fmod(std::nearbyint(n), 10.0) == 0.0;
-    }
-    case SettingKey::Style: {
-      const double n = LeadingNumber(text);
-      return n >= 1.0 && n <= 5.0;
+      if (!(n >= rule.lowest && n <= rule.highest)) return false;
+      return std::fmod(std::nearbyint(n), static_cast<double>(rule.multiple)) == 0.0;
     }
   }
   return false;

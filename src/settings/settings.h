@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The five stored settings: their keys, defaults, validity and repair.
+// The five stored settings: reading them with their repair, writing them.
 #pragma once
 
 #include <functional>
@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/setting_table.h"
 #include "settings/store.h"
 
 namespace orvi {
@@ -15,8 +16,6 @@ inline constexpr std::string_view kAppName = "Quilmor";
 inline constexpr std::string_view kSectionName = "Orvi";
 // The dialog writes under this spelling; it names the same section.
 inline constexpr std::string_view kDialogSectionName = "orvi";
-
-enum class SettingKey { Speed, Background, Connected, ClearFreq, Style };
 
 std::string_view KeyName(SettingKey key);
 std::string_view DefaultText(SettingKey key);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/engine.h"
+#include "rules/titles.h"
 #include "win32/gdi_surface.h"
 #include "win32/win32_platform.h"
 #include "winhost/win_system.h"
@@ -68,16 +70,17 @@ int RunPreview(HINSTANCE instance, std::uint32_t pane, EngineServices& services)
   auto surface = std::make_unique<GdiSurface>(width, height);
   // The picture is made a child of the pane from the start: the pane's client size
   // at its top-left corner, gone together with the pane.
-  HWND picture =
-      CreateWindowExW(0, kPreviewClass, L"orvi Preview", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0,
-                      0, width, height, parent, nullptr, instance, surface.get());
+  HWND picture = CreateWindowExW(0, kPreviewClass,
+                                 std::wstring(kPreviewTitle.begin(), kPreviewTitle.end()).c_str(),
+                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, width, height,
+                                 parent, nullptr, instance, surface.get());
   if (!picture) {
     // The pane went away in between.
     NoSuchWindow(pane);
     return 2;
   }
   surface->AttachWindow(picture);
-  RunDrawing(*surface, 3, services);
+  RunDrawing(*surface, kPreviewDivisor, services);
   if (IsWindow(picture)) DestroyWindow(picture);
   return 0;
 }

@@ -123,6 +123,32 @@ INSTANTIATE_TEST_SUITE_P(
         HackCase{{"-root", "/s"}, false, {}}, HackCase{{"--window-id", "zz"}, false, {}},
         HackCase{{"--window-id", "0"}, false, {}}));
 
+// Every setting of the table is an option of the hack and has its line in the usage.
+TEST(HackOptions, EachSettingOfTheTableIsAnOptionAndListed) {
+  const std::string usage = UsageText();
+  for (const SettingFacts& f : kSettingTable) {
+    const std::string name = "--" + std::string(f.option.name);
+    EXPECT_NE(usage.find("\n  " + name), std::string::npos) << name;
+    if (f.option.form == HackOptionFacts::Form::Flag) {
+      const StartCommand on = ParseCommandLine({"-root", name});
+      const StartCommand off = ParseCommandLine({"-root", "--no-" + std::string(f.option.name)});
+      ASSERT_EQ(on.kind, K::Hack) << on.error;
+      ASSERT_EQ(off.kind, K::Hack) << off.error;
+      EXPECT_EQ(on.hack.overrides, (std::vector<std::pair<SettingKey, std::string>>{{f.key, "1"}}));
+      EXPECT_EQ(off.hack.overrides,
+                (std::vector<std::pair<SettingKey, std::string>>{{f.key, "0"}}));
+    } else {
+      const std::string highest = std::to_string(f.option.highest);
+      const StartCommand c = ParseCommandLine({"-root", name, highest});
+      ASSERT_EQ(c.kind, K::Hack) << c.error;
+      EXPECT_EQ(c.hack.overrides,
+                (std::vector<std::pair<SettingKey, std::string>>{{f.key, highest}}));
+      EXPECT_EQ(ParseCommandLine({"-root", name, std::to_string(f.option.highest + 1)}).kind,
+                K::Error);
+    }
+  }
+}
+
 struct TargetCase {
   std::vector<std::string> args;
   const char* variable;

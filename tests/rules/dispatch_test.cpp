@@ -23,11 +23,11 @@ class FakeStartup final : public RunningInstances, public StartModes {
 
   bool BringToFront(std::string_view title) override {
     calls.push_back("front:" + std::string(title));
-    return dialogOpen && NamesEqual(title, "Orvi Configure");
+    return dialogOpen && TitlesMatch(title, "orvi configure");
   }
   bool IsRunning(std::string_view title) override {
     calls.push_back("find:" + std::string(title));
-    return saverRunning && title == "orvi Screen Saver";
+    return saverRunning && TitlesMatch(title, "ORVI SCREEN SAVER");
   }
   int RunConfigure() override {
     calls.push_back("dialog");
@@ -73,22 +73,22 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, DispatchTest,
     ::testing::Values(
         DispatchCase{
-            "NoArgumentsOpensDialog", {}, false, false, {"front:orvi Configure", "dialog"}, 0},
+            "NoArgumentsOpensDialog", {}, false, false, {"front:Orvi Configure", "dialog"}, 0},
         DispatchCase{
-            "SecondDialogBringsFirstForward", {"/c"}, true, false, {"front:orvi Configure"}, 0},
+            "SecondDialogBringsFirstForward", {"/c"}, true, false, {"front:Orvi Configure"}, 0},
         DispatchCase{"SaverStarts",
                      {"/s"},
                      false,
                      false,
-                     {"front:orvi Configure", "find:orvi Screen Saver", "saver"},
+                     {"front:Orvi Configure", "find:orvi Screen Saver", "saver"},
                      0},
         DispatchCase{
-            "SaverWhileDialogOpenBringsDialog", {"/s"}, true, false, {"front:orvi Configure"}, 0},
+            "SaverWhileDialogOpenBringsDialog", {"/s"}, true, false, {"front:Orvi Configure"}, 0},
         DispatchCase{"SecondSaverEndsAtOnce",
                      {"/s"},
                      false,
                      true,
-                     {"front:orvi Configure", "find:orvi Screen Saver"},
+                     {"front:Orvi Configure", "find:orvi Screen Saver"},
                      0},
         DispatchCase{"PreviewIgnoresOtherInstances", {"/p", "99"}, true, true, {"preview:99"}, 0},
         DispatchCase{"PasswordGetsTheHandle", {"/a", "1234"}, false, false, {"password:1234"}, 1},
