@@ -25,6 +25,18 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 now_ms() { date +%s%3N; }
 
+# wait_for SECONDS WHAT COMMAND...: runs the command until it succeeds; fails,
+# naming WHAT, when it has not succeeded by then.
+wait_for() {
+  local limit=$1 what=$2
+  shift 2
+  local deadline=$(($(now_ms) + limit * 1000))
+  until "$@" >/dev/null 2>&1; do
+    [ "$(now_ms)" -lt "$deadline" ] || fail "waited ${limit}s for $what"
+    sleep 0.05
+  done
+}
+
 # start_xvfb [WxH]: a server of our own on a free display.
 start_xvfb() {
   local size=${1:-1024x768}
@@ -39,6 +51,7 @@ start_xvfb() {
   done
   [ -s "$WORK/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$WORK/display")"
+  wait_for 5 "the display $DISPLAY to answer" xdpyinfo
 }
 
 # wait_exit PID SECONDS: sets RC to its status, or fails when it still runs then.
