@@ -22,7 +22,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${XVFB_PID:-}" ] && ! kill -0 "$XVFB_PID" 2>/dev/null; then
+    echo "the X server is gone; its log:" >&2
+    tail -n 20 "$WORK/xvfb.log" >&2 || true
+  fi
+  exit 1
+}
 now_ms() { date +%s%3N; }
 
 # wait_for SECONDS WHAT COMMAND...: runs the command until it succeeds; fails,
@@ -43,7 +50,8 @@ start_xvfb() {
   # -noreset: with its last client gone a server resets and refuses the next one
   # for a moment, which is just when a test starts the program again.
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-  STARTED+=($!)
+  XVFB_PID=$!
+  STARTED+=($XVFB_PID)
   local i
   for i in $(seq 100); do
     [ -s "$WORK/display" ] && break
