@@ -12,6 +12,7 @@
 
 #include "engine/selection.h"
 #include "rules/dialog_layout.h"
+#include "rules/titles.h"
 #include "settings/settings.h"
 #include "win32/win32_platform.h"
 #include "winhost/config_dialog_ids.h"
@@ -23,11 +24,8 @@ namespace {
 namespace ids = dialog_ids;
 namespace layout = dialog_layout;
 
-constexpr wchar_t kTitle[] = L"Orvi Configure";
 constexpr wchar_t kPreviewClass[] = L"OrviPreviewPic";
 constexpr char kPanelTitle2[] = "Screen Saver Settings";
-// The preview draws pens and sizes at a third of full screen.
-constexpr std::int16_t kPreviewDivisor = 3;
 // Posted once the dialog is first shown or activated: the engine then runs
 // inside the handling of this message.
 constexpr UINT kStartPreview = WM_APP + 1;
@@ -220,7 +218,8 @@ constexpr WORD kButton = 0x80, kStatic = 0x82, kScrollBar = 0x84, kComboBox = 0x
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 
 Template MakeTemplate() {
-  Template t(kDialogStyle, kTitle, L"MS Shell Dlg", kFontPoints);
+  const std::wstring title(kDialogTitle.begin(), kDialogTitle.end());
+  Template t(kDialogStyle, title.c_str(), L"MS Shell Dlg", kFontPoints);
   // A label too long for its place is cut at its end rather than wrapped.
   constexpr DWORD kLabel = SS_LEFTNOWORDWRAP | WS_GROUP;
   constexpr DWORD kValue = SS_CENTERIMAGE | SS_NOPREFIX | WS_BORDER | WS_GROUP;
@@ -470,7 +469,7 @@ void Win32ConfigDialog::Load() {
   // Filled with nothing chosen, so that choosing the stored entry always counts
   // as a change, the first entry included.
   HWND list = Item(ids::kCompList);
-  for (std::string_view name : kVarietyNames) {
+  for (std::string_view name : kStyleNames) {
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(name).c_str()));
   }
   SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
