@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "host/surface_view.h"
 
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 
 #include "toolkit/qt_platform.h"
 
@@ -42,6 +44,14 @@ QSize SurfaceView::PixelSize() const {
   return QSize(qRound(width() * ratio), qRound(height() * ratio)).expandedTo(QSize(1, 1));
 }
 
+QSize SurfaceView::LargestSize() const {
+  QRect desktop;
+  for (const QScreen* screen : QGuiApplication::screens()) desktop |= screen->geometry();
+  const qreal ratio = devicePixelRatioF();
+  const int most = static_cast<int>(kMaxPixelsPerSide / ratio);
+  return desktop.size().boundedTo(QSize(most, most)).expandedTo(QSize(1, 1));
+}
+
 double SurfaceView::DotsPerInch() const { return logicalDpiX() * devicePixelRatioF(); }
 
 void SurfaceView::FitSurfaceToWidget() {
@@ -66,6 +76,9 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
   const qreal ratio = devicePixelRatioF();
   p.drawImage(QRectF(r), surface_->image(),
               QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+  // A paint of the whole window (its first show, say) already shows all that was
+  // touched: the repaint queued for it would send the same picture again.
+  if (QRegion(rect()).subtracted(event->region()).isEmpty()) (void)surface_->TakeDirtyRects();
 }
 
 bool SurfaceView::event(QEvent* event) {
@@ -75,6 +88,10 @@ bool SurfaceView::event(QEvent* event) {
 }
 
 void SurfaceView::resizeEvent(QResizeEvent* event) {
+  const QSize largest = LargestSize();
+  if (width() > largest.width() || height() > largest.height()) {
+    resize(size().boundedTo(largest));
+  }
   FitSurfaceToWidget();
   QWidget::resizeEvent(event);
 }

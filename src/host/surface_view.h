@@ -31,6 +31,11 @@ class SurfaceView : public QWidget {
   // glyphs stay sharp on a scaled screen, and its font points follow the screen's
   // density. A new size refills the surface.
   QSize PixelSize() const;
+  // No part of a window shows beyond the screens: the view grows no larger than
+  // the box around all of them (and never past 16384 pixels a side), so that a
+  // foreign window of any size costs no more than a picture of the desktop.
+  QSize LargestSize() const;
+  static constexpr int kMaxPixelsPerSide = 16384;
   double DotsPerInch() const;
   void FitSurfaceToWidget();
 

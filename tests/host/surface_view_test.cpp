@@ -81,5 +81,20 @@ TEST(SurfaceView, AfterEachYieldTheWindowShowsTheWholePicturePaintedOnce) {
   EXPECT_LE(counter.mostRects, 4 * ImageSurface::kMaxDirtyRects);
 }
 
+TEST(SurfaceView, AViewNeverGrowsPastTheScreensSoItsPictureStaysSmall) {
+  SurfaceView view;
+  const QSize largest = view.LargestSize();
+  ASSERT_LE(largest.width(), SurfaceView::kMaxPixelsPerSide);
+  // Sized before it shows, as an embedded view is, and again while it shows.
+  for (const QSize asked : {QSize(30000, 30000), QSize(200, 40000), QSize(120, 90)}) {
+    view.resize(asked);
+    if (!view.isVisible()) view.show();
+    QCoreApplication::processEvents();
+    const QSize expected = asked.boundedTo(largest);
+    EXPECT_EQ(view.size(), expected) << asked.width() << "x" << asked.height();
+    EXPECT_EQ(view.surface().image().size(), view.PixelSize());
+  }
+}
+
 }  // namespace
 }  // namespace orvi
