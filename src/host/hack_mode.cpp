@@ -3,13 +3,18 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <cstdlib>
 #include <iostream>
 
 #include "host/preview_host.h"
 #include "host/surface_view.h"
+#include "rules/frame_rate.h"
 #include "toolkit/unix_signals.h"
 #include "toolkit/x11_desktop.h"
 
@@ -17,13 +22,63 @@ namespace orvi {
 
 namespace {
 
-// A window of its own, as hacks open when started by hand without a window to use.
-class OwnWindow : public SurfaceView {
+// The window the hack draws in: its own, as hacks open when started by hand, or
+// one it was given. With -fps it shows the frame rate in its bottom-left corner,
+// over the picture and not in it, so that figures never draw over the figures.
+class HackView : public SurfaceView {
+ public:
+  void SetOverlay(const QString& text) {
+    const QRect before = OverlayRect();
+    overlay_ = text;
+    update(before | OverlayRect());
+  }
+
  protected:
   void closeEvent(QCloseEvent* event) override {
     Unregister();
     event->accept();
   }
+  void paintEvent(QPaintEvent* event) override {
+    SurfaceView::paintEvent(event);
+    if (overlay_.isEmpty() || !event->rect().intersects(OverlayRect())) return;
+    QPainter p(this);
+    p.setFont(OverlayFont());
+    const QRect box = OverlayRect();
+    p.fillRect(box, QColor(0, 0, 0, 160));
+    p.setPen(Qt::white);
+    p.drawText(box.adjusted(kPad, kPad, -kPad, -kPad), Qt::AlignLeft | Qt::AlignTop, overlay_);
+  }
+
+ private:
+  static constexpr int kPad = 4;
+  static QFont OverlayFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
+  QRect OverlayRect() const {
+    if (overlay_.isEmpty()) return {};
+    const QFontMetrics m(OverlayFont());
+    const QRect text =
+        m.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, overlay_);
+    return QRect(0, height() - text.height() - 2 * kPad, text.width() + 2 * kPad,
+                 text.height() + 2 * kPad);
+  }
+
+  QString overlay_;
+};
+
+// Times each figure from its start to the wait after it, and shows the rate.
+class FrameRateOverlay final : public EngineObserver {
+ public:
+  explicit FrameRateOverlay(HackView& view) : view_(view) { clock_.start(); }
+  void OnFigure(int, int, const FigureContext&) override { rate_.FigureStarted(Now()); }
+  void OnWait(std::int32_t) override {
+    rate_.FigureDrawn(Now());
+    view_.SetOverlay(QString::fromStdString(rate_.Text()));
+  }
+
+ private:
+  double Now() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e6; }
+  HackView& view_;
+  QElapsedTimer clock_;
+  FrameRate rate_;
 };
 
 }  // namespace
@@ -42,7 +97,7 @@ int RunHack(const HackOptions& options, EngineServices& services) {
     return 2;
   }
 
-  OwnWindow view;
+  HackView view;
   view.setWindowTitle(QStringLiteral("orvi"));
   std::unique_ptr<ForeignEmbed> embed;
   if (target.target.kind == HackTarget::Kind::OwnWindow) {
@@ -54,7 +109,13 @@ int RunHack(const HackOptions& options, EngineServices& services) {
   }
   // The daemon stops a hack with SIGTERM only; the others are for a run by hand.
   TerminationSignals termination([&view](int) { view.Unregister(); });
+  std::unique_ptr<FrameRateOverlay> overlay;
+  if (options.fps) {
+    overlay = std::make_unique<FrameRateOverlay>(view);
+    services.observer = overlay.get();
+  }
   RunDrawing(view.surface(), HackDivisor(view.width()), services);
+  services.observer = nullptr;
   return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "rules/command_line.h"
 #include "rules/dispatch.h"
 #include "rules/override_store.h"
+#include "settings/memory_store.h"
 #include "toolkit/unix_signals.h"
 #include "toolkit/x11_desktop.h"
 
@@ -115,6 +116,11 @@ int main(int argc, char** argv) {
       break;
   }
 
+  // -display names the X server for Qt and for the program's own X11 calls alike.
+  if (command.kind == orvi::StartCommand::Kind::Hack && command.hack.display) {
+    setenv("DISPLAY", command.hack.display->c_str(), 1);
+  }
+
   BeaconInstances instances;
   DesktopModes modes;
   const bool needsWindows =
@@ -158,8 +164,11 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral("2.00"));
 
   if (command.kind == orvi::StartCommand::Kind::Hack) {
+    // XScreenSaver leaves an option at its default off the command line: what is
+    // not given is the default, never what the dialog stored for /s and /p.
     orvi::Program program;
-    orvi::OverrideStore store(program.file, command.hack.overrides);
+    orvi::MemoryStore defaults;
+    orvi::OverrideStore store(defaults, command.hack.overrides);
     orvi::EngineServices services = program.Services(store);
     return orvi::RunHack(command.hack, services);
   }

@@ -38,9 +38,12 @@ std::optional<std::uint32_t> HandleOf(std::string_view arguments) {
 
 StartCommand ParseCommandLine(const std::vector<std::string>& args) {
   StartCommand c;
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    c.kind = StartCommand::Kind::Help;
-    return c;
+  // Help wins wherever it stands, as with every hack.
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-help" || a == "-h") {
+      c.kind = StartCommand::Kind::Help;
+      return c;
+    }
   }
   if (!args.empty() && args[0] == "--version") {
     c.kind = StartCommand::Kind::Version;
@@ -84,8 +87,13 @@ std::string UsageText() {
          "As an XScreenSaver hack:\n"
          "  -root             draw into $XSCREENSAVER_WINDOW, or the root window\n"
          "  -window-id ID     draw into window ID (0x... or decimal)\n"
-         "Options, settings for this run instead of the saved ones:\n" +
-         HackOptionsUsage();
+         "Options, settings for this run; one left off is its default:\n" +
+         HackOptionsUsage() +
+         "  -fps, -no-fps         figures a minute and the drawing time in a corner\n"
+         "  -window               a window of its own (also with none of -root, -window-id)\n"
+         "  -display DISPLAY      the X display to use\n"
+         "  -install, -noinstall, -visual VISUAL, -mono, -pair\n"
+         "                        taken, as every hack takes them, and change nothing\n";
 }
 
 }  // namespace orvi

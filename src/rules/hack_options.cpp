@@ -42,8 +42,38 @@ SettingOption SettingOptionNamed(std::string_view name) {
   return {};
 }
 
+// The options every XScreenSaver hack takes. -install, -visual, -mono and -pair
+// choose colour maps and visuals of old displays; a true-colour picture needs
+// none of them, so they are taken and change nothing.
+struct CommonFlag {
+  std::string_view name;
+  bool takesValue;
+};
+constexpr CommonFlag kCommonFlags[] = {{"fps", false},       {"no-fps", false}, {"window", false},
+                                       {"display", true},    {"visual", true},  {"install", false},
+                                       {"noinstall", false}, {"mono", false},   {"pair", false}};
+
+const CommonFlag* CommonFlagNamed(std::string_view name) {
+  for (const CommonFlag& f : kCommonFlags) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
 bool IsHackOptionName(std::string_view name) {
-  return name == "root" || name == "window-id" || SettingOptionNamed(name).facts;
+  return name == "root" || name == "window-id" || SettingOptionNamed(name).facts ||
+         CommonFlagNamed(name);
+}
+
+void TakeCommonFlag(HackOptions& o, std::string_view name, std::string_view value) {
+  if (name == "fps" || name == "no-fps") {
+    o.fps = name == "fps";
+  } else if (name == "window") {
+    o.root = false;  // its own window, unless -window-id names one
+  } else if (name == "display") {
+    if (value.empty()) throw Usage{"-display needs the name of an X display"};
+    o.display = std::string(value);
+  }
 }
 
 // "-speed", "--speed" and "--speed=5" name the same option; the name is empty
@@ -95,10 +125,12 @@ HackOptions ParseHack(const std::vector<std::string>& args) {
     if (name.empty() || !IsHackOptionName(name)) {
       throw Usage{"unknown option \"" + args[i] + "\" (see --help)"};
     }
+    const CommonFlag* common = CommonFlagNamed(name);
     const SettingOption setting = SettingOptionNamed(name);
     const bool takesValue =
-        name == "window-id" ||
-        (setting.facts && setting.facts->option.form == HackOptionFacts::Form::Number);
+        common ? common->takesValue
+               : name == "window-id" ||
+                     (setting.facts && setting.facts->option.form == HackOptionFacts::Form::Number);
     std::string_view value;
     if (takesValue) {
       if (word.value) {
@@ -112,7 +144,9 @@ HackOptions ParseHack(const std::vector<std::string>& args) {
       throw Usage{"--" + std::string(name) + " takes no value"};
     }
 
-    if (name == "root") {
+    if (common) {
+      TakeCommonFlag(o, name, value);
+    } else if (name == "root") {
       o.root = true;
     } else if (name == "window-id") {
       o.windowId = ParseWindowId(value);

@@ -17,6 +17,10 @@ namespace orvi {
 struct HackOptions {
   bool root = false;
   std::optional<std::uint32_t> windowId;
+  // The frame-rate overlay in a corner (-fps).
+  bool fps = false;
+  // The X display to use (-display), else $DISPLAY.
+  std::optional<std::string> display;
   // Settings for this run only, as valid store texts.
   std::vector<std::pair<SettingKey, std::string>> overrides;
 };
