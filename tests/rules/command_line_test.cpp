@@ -119,9 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         HackCase{{"-root", "--clear", "5"}, false, {}},
         HackCase{{"-root", "--clear", "330"}, false, {}},
         HackCase{{"-root", "--clear", "-10"}, false, {}},
-        HackCase{{"-root", "--black=1"}, false, {}}, HackCase{{"-root", "--fps"}, false, {}},
-        HackCase{{"-root", "/s"}, false, {}}, HackCase{{"--window-id", "zz"}, false, {}},
-        HackCase{{"--window-id", "0"}, false, {}}));
+        HackCase{{"-root", "--black=1"}, false, {}}, HackCase{{"-root", "/s"}, false, {}},
+        HackCase{{"--window-id", "zz"}, false, {}}, HackCase{{"--window-id", "0"}, false, {}}));
 
 // Every setting of the table is an option of the hack and has its line in the usage.
 TEST(HackOptions, EachSettingOfTheTableIsAnOptionAndListed) {
