@@ -329,10 +329,11 @@ IFS=, read -r screen_w screen_h <<<"$(drv metrics | grep screen | cut -d= -f2)"
 while IFS='|' read -r title geometry; do
   read -r x y w h <<<"$geometry"
   store
-  drv panel "$title" "$x" "$y" "$w" "$h" >"$WORK/panel.out" &
+  # Straight into the file: through a pipe the line would wait for the panel's end.
+  wine "$DRIVER" panel "$title" "$x" "$y" "$w" "$h" >"$WORK/panel.out" 2>/dev/null &
   panel=$!
   STARTED+=("$panel")
-  for i in $(seq 100); do grep -q ready "$WORK/panel.out" 2>/dev/null && break; sleep 0.05; done
+  wait_for 10 grep -q ready "$WORK/panel.out"
   read -r nl nt nr nb <<<"$(drv placement "$title")"
   open_dialog
   state
@@ -367,5 +368,24 @@ Display Properties|950 200 400 450
 Display Properties|300 600 400 300
 Screen Saver Settings|200 100 420 480
 EOF
+
+# ---- A denser screen --------------------------------------------------------------
+# At 144 dots per inch a pixel is 10 twips; halves go to the even neighbour.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+store
+open_dialog
+state
+expect dialog.client 380,404 "client area at 144 dots per inch"
+IFS=, read -r dl dt _ <<<"$(get dialog.rect)"
+[ "$dl,$dt" = 6,6 ] || fail "at 144 dots per inch the dialog is at $dl,$dt, not at home 6,6"
+ok
+expect PreviewPic.rect 6,6,240,180
+expect OKBtn.rect 272,6,98,38
+expect SpeedScrl.rect 348,192,26,30
+expect LinesScrl.rect 129,324,26,30
+expect Credits.rect 222,240,152,158
+drv click CancelBtn
+wait_closed
+echo "at 144 dots per inch every place is in twips at 10 to the pixel"
 
 echo "dialog test: $CHECKS checks passed"
