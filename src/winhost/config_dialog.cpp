@@ -16,6 +16,7 @@
 #include "settings/settings.h"
 #include "win32/win32_platform.h"
 #include "winhost/config_dialog_ids.h"
+#include "winhost/preview.h"
 
 namespace orvi {
 
@@ -124,31 +125,6 @@ LRESULT CALLBACK DialogKeys(int code, WPARAM wp, LPARAM lp) {
     }
   }
   return CallNextHookEx(g_keyboardHook, code, wp, lp);
-}
-
-// ---- The preview picture ----------------------------------------------------------
-
-LRESULT CALLBACK PreviewPicProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* surface = reinterpret_cast<GdiSurface*>(GetWindowLongPtrW(w, GWLP_USERDATA));
-  switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      if (surface) surface->Paint(dc, ps.rcPaint);
-      EndPaint(w, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_NCDESTROY:
-      // The engine holds the surface on: it learns that its window is gone.
-      if (surface) surface->AttachWindow(nullptr);
-      SetWindowLongPtrW(w, GWLP_USERDATA, 0);
-      break;
-    default:
-      break;
-  }
-  return DefWindowProcW(w, msg, wp, lp);
 }
 
 // ---- The dialog template ----------------------------------------------------------
@@ -341,7 +317,7 @@ bool Win32ConfigDialog::Run() {
   InitCommonControlsEx(&icc);
 
   WNDCLASSW wc{};
-  wc.lpfnWndProc = PreviewPicProc;
+  wc.lpfnWndProc = SurfacePictureProc;
   wc.hInstance = instance_;
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.lpszClassName = kPreviewClass;

@@ -16,13 +16,19 @@ namespace {
 
 constexpr wchar_t kPreviewClass[] = L"OrviPreview";
 
-LRESULT CALLBACK PreviewProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+void NoSuchWindow(std::uint32_t pane) {
+  ReportError("/p " + std::to_string(pane) + ": no such window");
+}
+
+}  // namespace
+
+LRESULT CALLBACK SurfacePictureProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   auto* surface = reinterpret_cast<GdiSurface*>(GetWindowLongPtrW(w, GWLP_USERDATA));
   switch (msg) {
     case WM_NCCREATE:
-      SetWindowLongPtrW(
-          w, GWLP_USERDATA,
-          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+      if (void* made = reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams) {
+        SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
+      }
       break;
     case WM_PAINT:
       if (!surface) break;
@@ -31,7 +37,7 @@ LRESULT CALLBACK PreviewProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_NCDESTROY:
-      // Destroyed with the pane: the surface outlives the window and draws on
+      // Destroyed with its parent: the surface outlives the window and draws on
       // until the engine sees the window gone.
       if (surface) surface->AttachWindow(nullptr);
       SetWindowLongPtrW(w, GWLP_USERDATA, 0);
@@ -41,12 +47,6 @@ LRESULT CALLBACK PreviewProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   }
   return DefWindowProcW(w, msg, wp, lp);
 }
-
-void NoSuchWindow(std::uint32_t pane) {
-  ReportError("/p " + std::to_string(pane) + ": no such window");
-}
-
-}  // namespace
 
 int RunPreview(HINSTANCE instance, std::uint32_t pane, EngineServices& services) {
   HWND parent = HandleFromCommandLine(pane);
@@ -61,7 +61,7 @@ int RunPreview(HINSTANCE instance, std::uint32_t pane, EngineServices& services)
   const int width = client.right, height = client.bottom;
 
   WNDCLASSW wc{};
-  wc.lpfnWndProc = PreviewProc;
+  wc.lpfnWndProc = SurfacePictureProc;
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.lpszClassName = kPreviewClass;

@@ -15,4 +15,10 @@ namespace orvi {
 // (reported on the standard error stream; no window is made).
 int RunPreview(HINSTANCE instance, std::uint32_t pane, EngineServices& services);
 
+// The window procedure of a picture that shows a GdiSurface, the pane's and the
+// dialog's: the surface's address is in GWLP_USERDATA, from the creation
+// parameter or set by the window's maker. The surface outlives the window and
+// learns when it goes.
+LRESULT CALLBACK SurfacePictureProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+
 }  // namespace orvi

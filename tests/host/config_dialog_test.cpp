@@ -27,6 +27,7 @@
 #include "figures/figure_table.h"
 #include "host/surface_view.h"
 #include "settings/settings.h"
+#include "support/fake_panel.h"
 #include "toolkit/qt_platform.h"
 #include "toolkit/settings_file.h"
 
@@ -86,16 +87,6 @@ class WatchedStore final : public SettingsStore {
   }
   SettingsFile file;
   std::vector<StoreWrite> writes;
-};
-
-class FakePanel final : public PanelWindows {
- public:
-  WindowHandle found = 0;
-  std::optional<Placement> placement;
-  std::vector<std::pair<WindowHandle, bool>> enables;
-  WindowHandle FindPanel() override { return found; }
-  std::optional<Placement> PlacementOf(WindowHandle) override { return placement; }
-  void Enable(WindowHandle window, bool enabled) override { enables.emplace_back(window, enabled); }
 };
 
 bool Uniform(const QImage& image, QRgb colour) {

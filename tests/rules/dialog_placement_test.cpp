@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "support/fake_panel.h"
+
 namespace orvi {
 namespace {
 
@@ -82,16 +84,6 @@ INSTANTIATE_TEST_SUITE_P(
         // A screen smaller than the dialog keeps its caption on the screen.
         PlacementCase{"ScreenSmallerThanDialog", {100, 50, 500, 450}, 18, 15, 3000, 3000, {0, 0}}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
-
-class FakePanel final : public PanelWindows {
- public:
-  WindowHandle found = 0;
-  std::optional<Placement> placement;
-  std::vector<std::pair<WindowHandle, bool>> enables;
-  WindowHandle FindPanel() override { return found; }
-  std::optional<Placement> PlacementOf(WindowHandle) override { return placement; }
-  void Enable(WindowHandle window, bool enabled) override { enables.emplace_back(window, enabled); }
-};
 
 DialogOnScreen OnScreen() {
   DialogOnScreen d;
