@@ -170,6 +170,27 @@ void GdiSurface::Resize(int width, int height) {
   Fill(BackColor());
 }
 
+void GdiSurface::SetDotsPerInch(int dotsPerInch) {
+  if (dotsPerInch <= 0 || dotsPerInch == dpi_) return;
+  dpi_ = dotsPerInch;
+  DropFonts();
+}
+
+int DotsPerInchOf(HWND window) {
+  // Windows 10 1607 and later know each window's monitor.
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (dpiForWindow && window) {
+    const UINT dpi = dpiForWindow(window);
+    if (dpi > 0) return static_cast<int>(dpi);
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
 void GdiSurface::AttachWindow(HWND window) {
   window_ = window;
   SetHwnd(static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window)));

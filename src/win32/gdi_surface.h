@@ -39,6 +39,10 @@ class GdiSurface : public Surface {
   void SetFontSize(float points) override;
   void SetFontName(const std::string& name) override;
 
+  // Font points to pixels from now on (a window's density, say).
+  void SetDotsPerInch(int dotsPerInch);
+  int DotsPerInch() const { return dpi_; }
+
   // The window that shows the bitmap: it is told of every touched rectangle and
   // becomes the surface's handle. nullptr detaches it.
   void AttachWindow(HWND window);
@@ -107,5 +111,9 @@ class GdiSurface : public Surface {
   std::map<std::wstring, HFONT> fonts_;
   std::map<std::uint8_t, GlyphFont> glyphs_;
 };
+
+// The density a window shows at (its monitor's, where the system tells), else the
+// screen's; 96 when neither answers.
+int DotsPerInchOf(HWND window);
 
 }  // namespace orvi

@@ -80,6 +80,7 @@ int RunPreview(HINSTANCE instance, std::uint32_t pane, EngineServices& services)
     return 2;
   }
   surface->AttachWindow(picture);
+  surface->SetDotsPerInch(DotsPerInchOf(picture));
   RunDrawing(*surface, kPreviewDivisor, services);
   if (IsWindow(picture)) DestroyWindow(picture);
   return 0;

@@ -65,7 +65,7 @@ bool SaverWindow::Load() {
 
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   MoveWindow(window_, 0, 0, width, height, FALSE);
-  surface_ = std::make_unique<GdiSurface>(width, height);
+  surface_ = std::make_unique<GdiSurface>(width, height, DotsPerInchOf(window_));
   surface_->AttachWindow(window_);
   MakeCovers();
 

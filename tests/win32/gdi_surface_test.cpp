@@ -214,6 +214,16 @@ TEST_F(GdiSurfaceTest, EveryGlyphIsFoundMeasuredAndDrawn) {
   }
 }
 
+TEST_F(GdiSurfaceTest, GlyphsGrowWithTheDensity) {
+  s.SetFontName(kSymbolFaceName);
+  s.SetFontSize(12);
+  const float w96 = s.TextWidth(0xAB), h96 = s.TextHeight(0xAB);
+  s.SetDotsPerInch(192);
+  EXPECT_NEAR(s.TextWidth(0xAB), 2 * w96, 2);
+  EXPECT_NEAR(s.TextHeight(0xAB), 2 * h96, 2);
+  EXPECT_GE(DotsPerInchOf(nullptr), 72);
+}
+
 TEST_F(GdiSurfaceTest, AGlyphNoFontHoldsStillMeasures) {
   s.SetFontName("No Such Face");
   s.SetFontSize(12);
