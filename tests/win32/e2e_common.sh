@@ -43,14 +43,14 @@ wait_for() {
   fail "still not true after ${limit}s: $*"
 }
 
-# wait_exit PID SECONDS: sets RC to its status, or fails when it still runs then.
+# wait_exit PID SECONDS [WHAT]: sets RC to its status, or fails when it still runs then.
 wait_exit() {
-  local pid=$1 limit=$2 i
+  local pid=$1 limit=$2 what=${3:-process $1} i
   for i in $(seq $((limit * 20))); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
-  kill -0 "$pid" 2>/dev/null && fail "process $pid still runs after ${limit}s"
+  kill -0 "$pid" 2>/dev/null && fail "$what still runs after ${limit}s"
   RC=0
   wait "$pid" || RC=$?
 }
@@ -71,6 +71,13 @@ after_two_figures() {
   wait_for 20 changed_from "$second"
 }
 changed_from() { [ "$(screen_md5)" != "$1" ]; }
+
+# move_pointer X Y: one mouse move the saver has handled. Windows keeps only the
+# latest of the moves waiting in a queue, so each one is waited for.
+move_pointer() {
+  xdotool mousemove "$1" "$2"
+  after_two_figures
+}
 
 # start_saver: orvi.scr /s in the background, until its window is there (SAVER_PID).
 start_saver() {

@@ -28,14 +28,13 @@ xdotool key a
 wait_for 10 grep -q "verify 1 owner window answer 0" "$WORK/verify.log"
 after_two_figures
 alive "$SAVER_PID" || fail "the saver closed after a refused password"
-xdotool mousemove 300 300
-xdotool mousemove 500 300
-xdotool mousemove 500 500
-after_two_figures
+move_pointer 300 300
+move_pointer 500 300
+move_pointer 500 500
 alive "$SAVER_PID" || fail "the saver closed on the third move after the refusal"
 [ "$(calls)" = 1 ] || fail "the password was asked for again before the fourth move"
 xdotool mousemove 700 500
-wait_exit "$SAVER_PID" 10
+wait_exit "$SAVER_PID" 10 "the saver after the fourth move and the accepted password"
 grep -q "verify 2 owner window answer 1" "$WORK/verify.log" ||
   fail "no second check: $(cat "$WORK/verify.log")"
 [ "$(probe active)" = 1 ] || fail "the screen saver flag was not given back"
@@ -46,7 +45,7 @@ use_password 3100
 start_saver
 after_two_figures
 xdotool key a
-wait_exit "$SAVER_PID" 10
+wait_exit "$SAVER_PID" 10 "the saver with the password stored as text"
 [ "$(calls)" = 0 ] || fail "the bytes 31 00 turned the password on"
 
 # The NT family checks nothing of its own, whatever the flag.
@@ -55,6 +54,6 @@ use_password 01000000
 start_saver
 after_two_figures
 xdotool key a
-wait_exit "$SAVER_PID" 10
+wait_exit "$SAVER_PID" 10 "the saver on the NT family"
 [ "$(calls)" = 0 ] || fail "the NT family asked for a password"
 echo "password: refused keeps the saver, accepted closes it; 31 00 and NT ask nothing"

@@ -22,7 +22,7 @@ after_two_figures
 [ "$(colours)" -ge 3 ] || fail "the screen shows no figures"
 import -window root "$WORK/saver.png"
 xdotool key a
-wait_exit "$SAVER_PID" 10
+wait_exit "$SAVER_PID" 10 "the saver after a key"
 [ "$RC" = 0 ] || fail "the saver ended with $RC"
 [ "$(probe active)" = 1 ] || fail "the screen saver flag was not given back"
 wine reg query 'HKCU\Software\Quilmor\Orvi' /v Style | tr -d '\r' | grep -q 'REG_SZ *2$' ||
@@ -32,17 +32,16 @@ wine reg query 'HKCU\Software\Quilmor\Orvi' /v Style | tr -d '\r' | grep -q 'REG
 start_saver
 after_two_figures
 xdotool click 1
-wait_exit "$SAVER_PID" 10
+wait_exit "$SAVER_PID" 10 "the saver after a click"
 
 # Mouse moves: with the one at creation, two more make three, which it tolerates.
 xdotool mousemove 100 100
 start_saver
 after_two_figures
-xdotool mousemove 300 300
-xdotool mousemove 500 300
-after_two_figures
+move_pointer 300 300
+move_pointer 500 300
 alive "$SAVER_PID" || fail "the saver closed on the third mouse move"
 xdotool mousemove 500 500
-wait_exit "$SAVER_PID" 10
+wait_exit "$SAVER_PID" 10 "the saver after the fourth move"
 [ "$(probe active)" = 1 ] || fail "the screen saver flag was not given back"
 echo "saver: covers, draws, closes on a key, a click and the fourth move"
