@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "winhost/saver_window.h"
 
-#include "rules/dispatch.h"
+#include "engine/engine.h"
+#include "rules/titles.h"
 #include "win32/win32_platform.h"
 
 namespace orvi {
@@ -129,7 +130,7 @@ void SaverWindow::Activate() {
   const SaverState before = state_;
   Transition(SaverEvent::EngineStarted);
   if (state_ == before) return;
-  run_(*surface_, 1);
+  run_(*surface_, kFullScreenDivisor);
   // The engine returns once the window is gone; should it stop while the window
   // still stands, the saver ends as if closed, giving back the flags and cursor.
   if (!IsUnloaded(state_)) Unload();
