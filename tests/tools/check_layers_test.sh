@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# tools/check-layers fails on an include that crosses a layer, in each place the
+# rules name, and passes the same tree without it.
+set -euo pipefail
+check=${1:?usage: $0 CHECK_LAYERS}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+plant() {  # plant FILE LINE: a tree with one file holding that line
+  rm -rf "$work/src"
+  mkdir -p "$work/src/$(dirname "$1")"
+  printf '// a unit\n#include <cstdint>\n%s\n' "$2" >"$work/src/$1"
+}
+
+expect() {  # expect STATUS DESCRIPTION
+  local rc=0
+  bash "$check" "$work" >"$work/out" 2>&1 || rc=$?
+  if [ "$rc" != "$1" ]; then
+    echo "FAIL: $2: status $rc, not $1"
+    cat "$work/out"
+    exit 1
+  fi
+}
+
+plant engine/clean.h '#include "engine/types.h"'
+expect 0 "a core file that includes the core"
+plant toolkit/view.h '#include <QImage>'
+expect 0 "the toolkit including Qt"
+
+plant engine/planted.h '#include <QImage>'
+expect 1 "Qt below the toolkit"
+plant figures/planted.cpp '#  include <X11/Xlib.h>'
+expect 1 "X11 in a figure"
+plant settings/planted.h '#include <windows.h>'
+expect 1 "Win32 in the settings"
+plant rules/planted.cpp '#include "toolkit/image_surface.h"'
+expect 1 "the toolkit in the host rules"
+plant rules/planted.h '#include "host/saver_window.h"'
+expect 1 "a host in the host rules"
+plant engine/planted.cpp '#ifdef _WIN32'
+expect 1 "a platform test in the core"
+plant toolkit/planted.cpp '#include "host/surface_view.h"'
+expect 1 "a host in the toolkit"
+plant win32/planted.cpp '#include "winhost/startup.h"'
+expect 1 "a host in the Win32 toolkit"
+echo "PASS"
