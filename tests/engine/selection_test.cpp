@@ -2,6 +2,8 @@
 // Choosing slots, shuffling kinds and ramping colours.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/selection.h"
 #include "trace/scripted_random.h"
 
@@ -13,6 +15,10 @@ struct PickCase {
   int q;
   int slot;
 };
+
+void PrintTo(const PickCase& c, std::ostream* os) {
+  *os << "style " << c.style << ", q " << c.q << " -> slot " << c.slot;
+}
 
 class SlotForValueTest : public ::testing::TestWithParam<PickCase> {};
 
@@ -64,6 +70,10 @@ TEST(ShuffleSlotKinds, SwapsEachEntryWithAnyPositionIncludingItself) {
 struct RampCase {
   int from, to, steps, step;
 };
+
+void PrintTo(const RampCase& c, std::ostream* os) {
+  *os << c.from << " to " << c.to << " over " << c.steps << " steps -> " << c.step;
+}
 
 class ColorRampTest : public ::testing::TestWithParam<RampCase> {};
 

@@ -3,6 +3,8 @@
 // and shallow paths, and where the pen is left.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -25,6 +27,10 @@ struct WidthCase {
   int divisor;
   int width;
 };
+
+void PrintTo(const WidthCase& c, std::ostream* os) {
+  *os << "k " << c.k << " /" << c.divisor << " -> width " << c.width;
+}
 
 class ArrowheadTrailWidths : public ::testing::TestWithParam<WidthCase> {};
 
@@ -55,6 +61,8 @@ struct PathCase {
   float lastCx, lastCy;  // centre of the last base
   int penX, penY;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name << " /" << c.divisor; }
 
 class ArrowheadTrailPaths : public ::testing::TestWithParam<PathCase> {};
 

@@ -3,6 +3,8 @@
 // draws; inner discs and shading; how many draws a row takes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -32,6 +34,8 @@ struct RowCase {
   std::vector<std::pair<int, int>> beads;  // drawn centres
   int penX, penY;
 };
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
 
 class BeadRowPlacement : public ::testing::TestWithParam<RowCase> {};
 
@@ -126,6 +130,10 @@ struct RadiusCase {
   const char* radius;
   int draws;  // with a plain ornament
 };
+
+void PrintTo(const RadiusCase& c, std::ostream* os) {
+  *os << "draw " << c.draw << " /" << c.divisor << " -> radius " << c.radius;
+}
 
 class BeadRowRadius : public ::testing::TestWithParam<RadiusCase> {};
 

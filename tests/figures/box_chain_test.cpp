@@ -3,6 +3,8 @@
 // four looks and the draws each takes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@ struct CountCase {
   int spread;  // floor(r * 95) of the count draw, or kNoCountDraw
   int boxes;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class BoxChainCount : public ::testing::TestWithParam<CountCase> {};
 
@@ -87,6 +91,8 @@ struct VariantCase {
   std::vector<std::string> lines;  // without the End line
   std::string figureColor;
 };
+
+void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.name; }
 
 class BoxChainVariant : public ::testing::TestWithParam<VariantCase> {};
 

@@ -3,6 +3,8 @@
 // paths, where the glyphs stand and where the pen is left.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +20,10 @@ struct SizeCase {
   int divisor;
   const char* fontSize;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << "k " << c.k << " /" << c.divisor << " -> size " << c.fontSize;
+}
 
 class GlyphTrailSizes : public ::testing::TestWithParam<SizeCase> {};
 
@@ -41,6 +47,11 @@ struct GlyphCase {
   int fromX, fromY, toX, toY;
   int code;
 };
+
+void PrintTo(const GlyphCase& c, std::ostream* os) {
+  *os << "choice " << c.choice << " from " << c.fromX << "," << c.fromY << " to " << c.toX << ","
+      << c.toY << " -> code " << c.code;
+}
 
 class GlyphTrailGlyphs : public ::testing::TestWithParam<GlyphCase> {};
 
@@ -78,6 +89,8 @@ struct PathCase {
   float firstX, firstY, secondX, secondY;
   int penX, penY;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name << " /" << c.divisor; }
 
 class GlyphTrailPaths : public ::testing::TestWithParam<PathCase> {};
 

@@ -3,6 +3,8 @@
 // paths), the pen at the last centre, and the many-coloured variant's draws.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -33,6 +35,8 @@ struct PathCase {
   float lastCx, lastCy;  // centre of the last stroke
   int penX, penY;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name << " /" << c.divisor; }
 
 class HatchRowPaths : public ::testing::TestWithParam<PathCase> {};
 
@@ -96,6 +100,10 @@ struct ColourDrawCase {
   int m;  // floor(r * 23)
   bool manyColoured;
 };
+
+void PrintTo(const ColourDrawCase& c, std::ostream* os) {
+  *os << "m " << c.m << (c.manyColoured ? " -> many colours" : " -> one colour");
+}
 
 class HatchRowColours : public ::testing::TestWithParam<ColourDrawCase> {};
 

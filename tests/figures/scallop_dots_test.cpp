@@ -3,6 +3,8 @@
 // swing ignores the direction of travel; the pen is left on the last dot.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ struct DotCase {
   std::vector<std::pair<int, int>> first;  // the first dots' centres
   int penX, penY;
 };
+
+void PrintTo(const DotCase& c, std::ostream* os) { *os << c.name; }
 
 class ScallopDotsPath : public ::testing::TestWithParam<DotCase> {};
 

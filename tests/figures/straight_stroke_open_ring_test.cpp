@@ -2,6 +2,8 @@
 // Kinds 1 and 6: pen widths by draw and divisor, the dash draw, the ring's geometry.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/trace_support.h"
 
 namespace orvi::testing {
@@ -15,6 +17,10 @@ struct PenCase {
   int divisor;
   int width;
 };
+
+void PrintTo(const PenCase& c, std::ostream* os) {
+  *os << "n " << c.n << " /" << c.divisor << " -> width " << c.width;
+}
 
 class StraightStrokeWidths : public ::testing::TestWithParam<PenCase> {};
 

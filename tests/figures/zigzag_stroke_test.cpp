@@ -3,6 +3,8 @@
 // past the to-point and where it leaves the pen; the pen width per surface.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ struct ZigzagCase {
   std::vector<std::string> segments;  // "x1 y1 x2 y2" of every Line, all of them
   std::string penX, penY;
 };
+
+void PrintTo(const ZigzagCase& c, std::ostream* os) { *os << c.name; }
 
 class ZigzagStrokePath : public ::testing::TestWithParam<ZigzagCase> {};
 

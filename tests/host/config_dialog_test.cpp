@@ -582,6 +582,12 @@ TEST_F(ConfigDialogTest, OkWritesTheCountWithThreeDigits) {
 
 enum class Leave { CancelButton, EscapeKey, CloseBox };
 
+void PrintTo(Leave leave, std::ostream* os) {
+  *os << (leave == Leave::CancelButton ? "CancelButton"
+          : leave == Leave::EscapeKey  ? "EscapeKey"
+                                       : "CloseBox");
+}
+
 class LeaveWithoutSavingTest : public ConfigDialogTest,
                                public ::testing::WithParamInterface<Leave> {};
 

@@ -28,6 +28,10 @@ namespace {
 
 enum class Input { Move, Key, Button };
 
+void PrintTo(Input input, std::ostream* os) {
+  *os << (input == Input::Move ? "Move" : input == Input::Key ? "Key" : "Button");
+}
+
 void Send(QWidget& w, Input input) {
   const QPointF at(10, 10);
   switch (input) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,12 @@ struct SwitchCase {
   Switch mode;
   std::uint32_t handle;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+  *os << '{';
+  for (const auto& a : c.args) *os << ' ' << a;
+  *os << " }";
+}
 
 class CommandLineTest : public ::testing::TestWithParam<SwitchCase> {};
 
@@ -79,6 +87,13 @@ struct HackCase {
   bool ok;
   std::vector<std::pair<SettingKey, std::string>> overrides;
 };
+
+void PrintTo(const HackCase& c, std::ostream* os) {
+  *os << '{';
+  for (const auto& a : c.args) *os << ' ' << a;
+  *os << " }";
+  *os << (c.ok ? " read" : " refused");
+}
 
 class HackOptionsTest : public ::testing::TestWithParam<HackCase> {};
 
@@ -155,6 +170,13 @@ struct TargetCase {
   std::uint32_t window;
   bool error;
 };
+
+void PrintTo(const TargetCase& c, std::ostream* os) {
+  *os << '{';
+  for (const auto& a : c.args) *os << ' ' << a;
+  *os << " }";
+  *os << " XSCREENSAVER_WINDOW=" << (c.variable ? c.variable : "(unset)");
+}
 
 class HackTargetTest : public ::testing::TestWithParam<TargetCase> {};
 

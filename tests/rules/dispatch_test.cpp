@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -55,6 +57,8 @@ struct DispatchCase {
   std::vector<std::string> calls;
   int status;
 };
+
+void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
 
 class DispatchTest : public ::testing::TestWithParam<DispatchCase> {};
 

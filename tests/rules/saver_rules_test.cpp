@@ -15,6 +15,15 @@ struct RegistryCase {
   bool on;
 };
 
+void PrintTo(const RegistryCase& c, std::ostream* os) {
+  if (!c.value) {
+    *os << "no value";
+    return;
+  }
+  *os << "bytes";
+  for (const std::uint8_t b : *c.value) *os << ' ' << static_cast<int>(b);
+}
+
 class PasswordFlagTest : public ::testing::TestWithParam<RegistryCase> {};
 
 TEST_P(PasswordFlagTest, ReadsOnlyTheInteger1AsOn) {

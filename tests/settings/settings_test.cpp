@@ -2,6 +2,8 @@
 // Stored texts: which are valid, what they mean, and how bad ones are repaired.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -39,6 +41,10 @@ struct RepairCase {
   const char* stored;
   bool valid;
 };
+
+void PrintTo(const RepairCase& c, std::ostream* os) {
+  *os << KeyName(c.key) << "=\"" << c.stored << (c.valid ? "\" kept" : "\" repaired");
+}
 
 class ValidityTest : public ::testing::TestWithParam<RepairCase> {};
 
@@ -119,6 +125,11 @@ struct StateCase {
   ModuleState expected;
   int draws;
 };
+
+void PrintTo(const StateCase& c, std::ostream* os) {
+  *os << "Speed=" << c.speed << " Background=" << c.background << " Connected=" << c.connected
+      << " ClearFreq=" << c.clearFreq << " Style=" << c.style;
+}
 
 class ModuleStateTest : public ::testing::TestWithParam<StateCase> {};
 

@@ -4,6 +4,8 @@
 // figure's own measures put them.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QColor>
 #include <QImage>
 #include <cmath>
@@ -58,6 +60,8 @@ struct SurfaceCase {
   int width, height;
   float points;
 };
+
+void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << c.name; }
 
 class TrailGlyphs : public ::testing::TestWithParam<SurfaceCase> {};
 

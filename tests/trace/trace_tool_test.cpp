@@ -2,6 +2,8 @@
 // orvi-trace's command line, its errors and whole runs checked line by line.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -170,13 +172,19 @@ TEST(TraceFigure, PointsAtTheEndsOfTheSixteenBitRangeMeasureTheirDistance) {
                            "0\n");
   ASSERT_EQ(r.status, 0) << r.err;
   // distance 65535 * sqrt(2) = 92680.4..., half of it as the radius
-  EXPECT_EQ(LinesStartingWith(r, "Circle"), std::vector<std::string>{"Circle -0.5 -0.5 46340.242 0"});
+  EXPECT_EQ(LinesStartingWith(r, "Circle"),
+            std::vector<std::string>{"Circle -0.5 -0.5 46340.242 0"});
 }
 
 struct BadLine {
   std::vector<std::string> args;
   std::string input;
 };
+
+void PrintTo(const BadLine& c, std::ostream* os) {
+  for (const auto& a : c.args) *os << a << ' ';
+  *os << "< \"" << c.input << '"';
+}
 
 class TraceToolErrors : public ::testing::TestWithParam<BadLine> {};
 

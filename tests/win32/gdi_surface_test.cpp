@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -60,6 +62,8 @@ struct DashCase {
   DrawStyle style;
   std::vector<int> runs;
 };
+
+void PrintTo(const DashCase& c, std::ostream* os) { *os << "style " << static_cast<int>(c.style); }
 
 class DashTest : public GdiSurfaceTest, public ::testing::WithParamInterface<DashCase> {};
 
