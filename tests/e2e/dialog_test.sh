@@ -16,29 +16,19 @@ open_dialog() {
   "$ORVI" &
   DIALOG=$!
   STARTED+=($DIALOG)
-  local i
-  WIN=
-  for i in $(seq 100); do
-    WIN=$(xdotool search --name '^Orvi Configure$' 2>/dev/null | head -n1 || true)
-    [ -n "$WIN" ] && break
-    alive $DIALOG || fail "orvi ended without showing the dialog"
-    sleep 0.05
-  done
-  [ -n "$WIN" ] || fail "no window titled Orvi Configure"
+  wait_for 10 "a window titled Orvi Configure" titled "Orvi Configure"
+  still_alive $DIALOG "orvi ended without showing the dialog"
+  WIN=$(xdotool search --onlyvisible --name '^Orvi Configure$' | head -n1)
   eval "$(xdotool getwindowgeometry --shell "$WIN")"
   # Inside the preview picture, clear of its edges.
   PREVIEW="150x110+$((X + 9))+$((Y + 9))"
+  # Drawing means the dialog handles its events: they come between figures.
+  wait_for 10 "the preview to draw" drawing "$PREVIEW"
 }
 
 open_dialog
-sleep 0.5
-import -window root -crop "$PREVIEW" +repage "$WORK/p1.png"
-sleep 2
-import -window root -crop "$PREVIEW" +repage "$WORK/p2.png"
-changed=$(compare -metric AE "$WORK/p1.png" "$WORK/p2.png" null: 2>&1 || true)
-echo "preview pixels changed over 2 s: $changed"
-[ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the preview did not draw"
-[ "$(colours "$WORK/p2.png")" -gt 1 ] || fail "the preview is one plain colour"
+[ "$(colours "$WORK/after.png")" -gt 1 ] || fail "the preview is one plain colour"
+echo "preview draws: $(colours "$WORK/after.png") colours"
 
 # stack_place WINDOW: its place among the top-level windows, 1 for the topmost.
 stack_place() {
@@ -47,9 +37,9 @@ stack_place() {
 }
 
 # Cover the dialog with another client's window, then start a saver.
+covered() { [ "$(stack_place "$FOREIGN_ID")" -lt "$(stack_place "$WIN")" ]; }
 foreign_window 600x500+0+0
-sleep 0.3
-[ "$(stack_place "$FOREIGN_ID")" -lt "$(stack_place "$WIN")" ] || fail "the cover is not on top"
+wait_for 5 "the cover to be mapped on top" covered
 t0=$(now_ms)
 "$ORVI" /s &
 other=$!
@@ -57,15 +47,7 @@ wait_exit $other 3
 echo "/s with the dialog open ended in $(($(now_ms) - t0)) ms with status $RC"
 [ "$RC" = 0 ] || fail "/s with the dialog open: status $RC"
 xdotool search --name '^orvi Screen Saver$' >/dev/null 2>&1 && fail "a saver started over the dialog"
-on_top=
-for i in $(seq 40); do
-  if [ "$(stack_place "$WIN")" -lt "$(stack_place "$FOREIGN_ID")" ]; then
-    on_top=yes
-    break
-  fi
-  sleep 0.05
-done
-[ -n "$on_top" ] || fail "the dialog was not brought forward"
+wait_for 2 "the dialog to be brought forward" eval '! covered'
 alive $DIALOG || fail "the second start ended the dialog"
 
 # Esc closes it and stores nothing.
@@ -78,12 +60,12 @@ echo "Esc: closed, store unchanged"
 
 # Alt+N (Never), Alt+B (Black Background), then Enter for OK.
 open_dialog
-sleep 0.5
 xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+# Each key is taken once the preview has drawn again after it.
 xdotool key alt+n
-sleep 0.3
+wait_for 10 "the preview to draw after Alt+N" drawing "$PREVIEW"
 xdotool key alt+b
-sleep 0.3
+wait_for 10 "the preview to draw after Alt+B" drawing "$PREVIEW"
 xdotool key Return
 wait_exit $DIALOG 3
 [ "$RC" = 0 ] || fail "dialog status $RC after Enter"

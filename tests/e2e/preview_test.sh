@@ -16,20 +16,13 @@ foreign_window 400x300+20+20
 "$ORVI" /p $((FOREIGN_ID)) &
 preview=$!
 STARTED+=($preview)
-sleep 2.5
-alive $preview || fail "the preview ended by itself"
-[ "$(child_size "$FOREIGN_ID")" = 400x300 ] || fail "picture is $(child_size "$FOREIGN_ID"), not 400x300"
-import -window root "$WORK/shot.png"
-n=$(colours "$WORK/shot.png" 400x300+20+20)
-echo "preview pane: $n colours"
-[ "$n" -gt 2 ] || fail "nothing drawn in the pane"
+wait_for 10 "a 400x300 picture in the pane" has_child "$FOREIGN_ID" 400x300
+wait_for 10 "figures in the pane" has_figures 400x300+20+20
+still_alive $preview "the preview ended by itself"
+echo "preview pane: $(colours "$WORK/shot.png" 400x300+20+20) colours"
 
 xdotool windowsize "$FOREIGN_ID" 300 200
-for i in $(seq 60); do
-  [ "$(child_size "$FOREIGN_ID")" = 300x200 ] && break
-  sleep 0.05
-done
-[ "$(child_size "$FOREIGN_ID")" = 300x200 ] || fail "picture did not follow the resize"
+wait_for 3 "the picture to follow the resize to 300x200" has_child "$FOREIGN_ID" 300x200
 
 t0=$(now_ms)
 kill "$FOREIGN_PID"

@@ -5,48 +5,52 @@
 source "$(dirname "$0")/xvfb_common.sh"
 start_xvfb 1024x768
 
+# start_saver: orvi /s, up and drawing; sets SAVER.
+start_saver() {
+  "$ORVI" /s 2>>"$WORK/saver.err" &
+  SAVER=$!
+  STARTED+=($SAVER)
+  wait_for 10 "the saver's window" titled "orvi Screen Saver"
+  wait_for 10 "the saver to draw" drawing
+  still_alive $SAVER "the saver closed by itself"
+}
+
 xdotool mousemove 500 400
-"$ORVI" /s 2>"$WORK/saver.err" &
-saver=$!
-STARTED+=($saver)
-sleep 10
-alive $saver || fail "the saver closed by itself within 10 s"
-import -window root "$WORK/shot.png"
-n=$(colours "$WORK/shot.png")
-echo "screen after 10 s: $n colours"
-[ "$n" -gt 2 ] || fail "the screen is not covered with figures ($n colours)"
+start_saver
+# Without input it goes on drawing, figure after figure.
+for figure in 1 2 3 4 5; do
+  wait_for 10 "the saver to go on drawing" drawing
+  still_alive $SAVER "the saver closed by itself without input"
+done
+has_figures || fail "the screen is not covered with figures"
+echo "screen after five figures: $(colours "$WORK/shot.png") colours"
 size=$(xwininfo -root -tree | grep '"orvi Screen Saver"' | grep -o '[0-9]*x[0-9]*+0+0' | head -n1)
 [ "$size" = "1024x768+0+0" ] || fail "the saver does not cover the screen: '$size'"
 
+# The saver handles its input between figures: once it has drawn again after a
+# move, that move has been counted.
 for x in 520 540 560; do
   xdotool mousemove $x 400
-  sleep 0.3
+  wait_for 10 "the saver to draw after a move" drawing
 done
-alive $saver || fail "three mouse moves closed the saver"
+still_alive $SAVER "three mouse moves closed the saver"
 t0=$(now_ms)
 xdotool mousemove 600 400
-wait_exit $saver 3
+wait_exit $SAVER 3
 echo "fourth move to exit: $(($(now_ms) - t0)) ms"
 [ "$RC" = 0 ] || fail "exit status $RC"
 
 for input in "key x" "click 1"; do
-  "$ORVI" /s &
-  saver=$!
-  STARTED+=($saver)
-  sleep 1.5
-  alive $saver || fail "saver died before input"
+  start_saver
   t0=$(now_ms)
   xdotool $input
-  wait_exit $saver 3
+  wait_exit $SAVER 3
   echo "$input to exit: $(($(now_ms) - t0)) ms"
   [ "$RC" = 0 ] || fail "exit status $RC after $input"
 done
 
-"$ORVI" /s &
-saver=$!
-STARTED+=($saver)
-sleep 1.5
-kill -TERM $saver
-wait_exit $saver 3
+start_saver
+kill -TERM $SAVER
+wait_exit $SAVER 3
 [ "$RC" = 0 ] || fail "SIGTERM gave status $RC"
 echo "PASS"

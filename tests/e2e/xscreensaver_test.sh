@@ -45,36 +45,22 @@ as_user() { "${run_as[@]}" env HOME="$home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR= 
 
 as_user xscreensaver -no-splash >"$WORK/daemon.log" 2>&1 &
 STARTED+=($!)
-for i in $(seq 50); do
-  as_user xscreensaver-command -version >/dev/null 2>&1 && break
-  sleep 0.2
-done
-as_user xscreensaver-command -version >/dev/null 2>&1 || { cat "$WORK/daemon.log"; fail "the daemon did not start"; }
+daemon_up() { as_user xscreensaver-command -version; }
+wait_for 10 "the daemon to answer (log: daemon.log)" daemon_up
 
 as_user xscreensaver-command -activate >/dev/null
-hack_pid=
-for i in $(seq 50); do
-  hack_pid=$(pgrep -f "^$hack -root" | head -n1 || true)
-  [ -n "$hack_pid" ] && break
-  sleep 0.2
-done
-[ -n "$hack_pid" ] || { cat "$WORK/daemon.log"; fail "the daemon did not start orvi"; }
-sleep 2.5
+hack_running() { pgrep -f "^$hack -root" >/dev/null; }
+wait_for 10 "the daemon to start orvi" hack_running
+hack_pid=$(pgrep -f "^$hack -root" | head -n1)
+wait_for 10 "figures under XScreenSaver" has_figures
 kill -0 "$hack_pid" 2>/dev/null || { cat "$WORK/daemon.log"; fail "orvi ended under the daemon"; }
-import -window root "$WORK/shot.png"
-n=$(colours "$WORK/shot.png")
-echo "screen under XScreenSaver: $n colours"
-[ "$n" -gt 2 ] || fail "nothing drawn"
+echo "screen under XScreenSaver: $(colours "$WORK/shot.png") colours"
 
 t0=$(now_ms)
 as_user xscreensaver-command -deactivate >/dev/null
 # The daemon takes its time to stop a hack (about a second here, more on a busy
 # machine); how fast the hack itself ends on SIGTERM is hack_test's concern.
-for i in $(seq 300); do
-  kill -0 "$hack_pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$hack_pid" 2>/dev/null && fail "orvi still runs after deactivation"
+wait_for 15 "orvi to stop after deactivation" eval "! kill -0 $hack_pid"
 echo "deactivate to hack gone: $(($(now_ms) - t0)) ms"
 as_user xscreensaver-command -exit >/dev/null 2>&1 || true
 echo "PASS"

@@ -103,3 +103,35 @@ child_size() {
   xwininfo -children -id "$1" | grep -E '^ +0x[0-9a-f]+ "orvi' | grep -o '[0-9]*x[0-9]*+' |
     head -n1 | tr -d '+' || true
 }
+
+# has_child WINDOW WxH: orvi's child window inside it has that size.
+has_child() { [ "$(child_size "$1")" = "$2" ]; }
+
+# has_figures [GEOMETRY]: the screen (or a part of it) shows more than two colours.
+has_figures() {
+  import -window root "$WORK/shot.png" 2>/dev/null || return 1
+  [ "$(colours "$WORK/shot.png" "${1:-}")" -gt 2 ]
+}
+
+# drawing [GEOMETRY]: two pictures taken one after the other differ, so figures
+# are still being drawn there.
+drawing() {
+  local crop=()
+  [ -n "${1:-}" ] && crop=(-crop "$1" +repage)
+  import -window root "${crop[@]}" "$WORK/before.png" 2>/dev/null || return 1
+  local i changed
+  for i in $(seq 40); do
+    import -window root "${crop[@]}" "$WORK/after.png" 2>/dev/null || return 1
+    changed=$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)
+    [ "${changed%% *}" -gt 0 ] 2>/dev/null && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# titled TITLE: a window with exactly this title is mapped.
+titled() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+# still_alive PID WHAT: fails, naming WHAT, when the process has ended.
+still_alive() { alive "$1" || fail "$2"; }
+

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The hack's refusals before anything is shown.
+// The hack's refusal of a variable it cannot read, before anything is shown.
 #include "host/hack_mode.h"
 
 #include <gtest/gtest.h>
@@ -30,17 +30,14 @@ class HackRefusalTest : public ::testing::Test {
   CurveControls curve_{};
 };
 
-// Headless there is no window to draw into: each ends at once with status 2.
-TEST_F(HackRefusalTest, WindowThatDoesNotExist) { EXPECT_EQ(Run({"--window-id", "0x12345"}), 2); }
-
+// A window that is gone is refused where a display shows it (tests/e2e/hack_test.sh);
+// a variable that names no window at all is refused before any display is asked.
 TEST_F(HackRefusalTest, UnreadableVariable) {
   setenv("XSCREENSAVER_WINDOW", "not-a-window", 1);
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(Run({"-root"}), 2);
-}
-
-TEST_F(HackRefusalTest, VariableNamingNoWindow) {
-  setenv("XSCREENSAVER_WINDOW", "0x7777", 1);
-  EXPECT_EQ(Run({"-root"}), 2);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("XSCREENSAVER_WINDOW does not name a window"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -366,14 +366,26 @@ TEST_F(SettingsFileTest, AWriteThatFailsLeavesTheFileAndNoDebris) {
 }
 
 TEST_F(SettingsFileTest, TheEngineRunsOnAStoreThatCannotBeWritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes through read-only folders";
-  Write("[Orvi]\nSpeed=10\n");
-  ::chmod(Folder().c_str(), 0500);
-  SettingsFile store(dir_);
-  SettingsAccess access(store);
-  EXPECT_EQ(access.ReadSetting(SettingKey::Speed), "5");  // repaired in use, not on disk
-  EXPECT_EQ(Read(), "[Orvi]\nSpeed=10\n");
-  ::chmod(Folder().c_str(), 0700);
+  // The store's folder runs through a regular file: nobody, root included, can
+  // make it, so every write fails.
+  WriteFile(dir_ + "/blocker", "not a folder\n");
+  SettingsFile store(dir_ + "/blocker");
+  std::vector<std::string> writes;
+  SettingsAccess access(store, [&](std::string_view key, std::string_view text) {
+    writes.push_back(std::string(key) + "=" + std::string(text));
+  });
+  access.WriteSetting(SettingKey::Speed, "9");  // must not throw or crash
+  EXPECT_EQ(writes, std::vector<std::string>{"Speed=9"});
+  EXPECT_FALSE(store.Get(kAppName, kSectionName, "Speed").has_value()) << "the write was kept";
+  // The engine reads the defaults and goes on.
+  ModuleState state{};
+  Mt64Random random;
+  LoadModuleState(access, state, random, {});
+  EXPECT_EQ(state.FigureDelay, DelayForSpeed(5));
+  EXPECT_TRUE(state.ConnectedLines);
+  EXPECT_EQ(state.ClearAfter, 60);
+  EXPECT_TRUE(fs::is_regular_file(dir_ + "/blocker"));
+  EXPECT_EQ(ReadFile(dir_ + "/blocker"), "not a folder\n");
 }
 
 TEST_F(SettingsFileTest, AWriterThatCannotGetTheLockInTimeDropsItsWrite) {
