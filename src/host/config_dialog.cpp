@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <cmath>
 #include <memory>
 
@@ -22,6 +23,7 @@
 #include "host/surface_view.h"
 #include "rules/dialog_layout.h"
 #include "rules/dialog_values.h"
+#include "rules/layout_fit.h"
 #include "rules/titles.h"
 #include "settings/settings.h"
 #include "toolkit/qt_platform.h"
@@ -53,6 +55,45 @@ QLabel* BoxedLabel(QWidget* parent, Qt::Alignment alignment) {
   label->setBackgroundRole(QPalette::Base);
   label->setForegroundRole(QPalette::Text);
   return label;
+}
+
+Box BoxOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+QRect RectOf(const Box& b) { return {b.left, b.top, b.width, b.height}; }
+
+// A control's place as drawn, grown to what its text (or its arrows) needs.
+QRect Grown(QWidget* w, QSize needs) {
+  QRect r = w->geometry();
+  r.setSize(r.size().expandedTo(needs));
+  return r;
+}
+
+// A boxed value label wide enough for its widest value.
+QSize ValueLabelNeeds(const QLabel* label, const QString& widest) {
+  const QFontMetrics m(label->font());
+  const int frame = 2 * label->frameWidth() + 2;
+  return {m.horizontalAdvance(widest) + frame, m.height() + frame};
+}
+
+QSize BarNeeds(QWidget* bar) {
+  const int extent = bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+  return {extent, 2 * extent};
+}
+
+// Moves and grows the widgets so that none overlaps another; returns what holds
+// them, no smaller than atLeast.
+QSize Separate(const std::vector<std::pair<QWidget*, QRect>>& places, QSize atLeast, int top) {
+  constexpr int kGap = 1;
+  constexpr int kMargin = 4;  // the 60 twips the layout keeps at its edges
+  std::vector<Box> boxes;
+  for (const auto& [w, r] : places) {
+    Box b = BoxOf(r);
+    b.top = std::max(b.top, top);
+    boxes.push_back(b);
+  }
+  SeparateBoxes(boxes, kGap);
+  for (std::size_t i = 0; i < places.size(); ++i) places[i].first->setGeometry(RectOf(boxes[i]));
+  const Box all = Enclosing(boxes, kMargin, {0, 0, atLeast.width(), atLeast.height()});
+  return {all.width, all.height};
 }
 
 }  // namespace
@@ -137,9 +178,7 @@ void ConfigDialog::Build() {
   c_.Credits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   c_.Credits->setMargin(2);
 
-  // The bars are stacked over their labels' edges; keep the bars on top.
-  c_.SpeedScrl->raise();
-  c_.LinesScrl->raise();
+  FitToFonts();
 
   setTabOrder(c_.OKBtn, c_.CancelBtn);
   setTabOrder(c_.CancelBtn, c_.SpeedScrl);
@@ -152,6 +191,48 @@ void ConfigDialog::Build() {
 
   c_.SpeedScrl->installEventFilter(this);
   c_.LinesScrl->installEventFilter(this);
+}
+
+void ConfigDialog::FitToFonts() {
+  // The layout was drawn for a small dialog font; real fonts are wider and taller.
+  // Each control grows to what it needs, and those in the way move right or down.
+  QComboBox widestList;
+  widestList.setFont(c_.CompList->font());
+  for (const std::string_view name : kStyleNames) {
+    widestList.addItem(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+  }
+  QLabel credits;
+  credits.setFont(c_.Credits->font());
+  credits.setFrameStyle(c_.Credits->frameStyle());
+  credits.setMargin(c_.Credits->margin());
+  credits.setWordWrap(true);
+  credits.setText(QString::fromUtf8(kCreditsText.data(), static_cast<int>(kCreditsText.size())));
+  const int creditsHeight = credits.heightForWidth(c_.Credits->width());
+
+  const QSize frameSize = Separate(
+      {{c_.ClrInterval, Grown(c_.ClrInterval, c_.ClrInterval->sizeHint())},
+       {c_.LinesLbl, Grown(c_.LinesLbl, ValueLabelNeeds(c_.LinesLbl, QStringLiteral("320 ")))},
+       {c_.LinesScrl, Grown(c_.LinesScrl, BarNeeds(c_.LinesScrl))},
+       {c_.Label3, Grown(c_.Label3, c_.Label3->sizeHint())},
+       {c_.ClrNever, Grown(c_.ClrNever, c_.ClrNever->sizeHint())}},
+      c_.Frame1->size(), c_.Frame1->contentsRect().top());
+  c_.Frame1->resize(frameSize);
+
+  const QSize client = Separate(
+      {{c_.PreviewPic, c_.PreviewPic->geometry()},
+       {c_.OKBtn, Grown(c_.OKBtn, c_.OKBtn->sizeHint())},
+       {c_.CancelBtn, Grown(c_.CancelBtn, c_.CancelBtn->sizeHint())},
+       {c_.Label2, Grown(c_.Label2, c_.Label2->sizeHint())},
+       {c_.CompList, Grown(c_.CompList, widestList.sizeHint())},
+       {c_.Label1, Grown(c_.Label1, c_.Label1->sizeHint())},
+       {c_.SpeedLbl, Grown(c_.SpeedLbl, ValueLabelNeeds(c_.SpeedLbl, QStringLiteral("9")))},
+       {c_.SpeedScrl, Grown(c_.SpeedScrl, BarNeeds(c_.SpeedScrl))},
+       {c_.BackOpt, Grown(c_.BackOpt, c_.BackOpt->sizeHint())},
+       {c_.ConnectOpt, Grown(c_.ConnectOpt, c_.ConnectOpt->sizeHint())},
+       {c_.Frame1, c_.Frame1->geometry()},
+       {c_.Credits, Grown(c_.Credits, QSize(0, creditsHeight))}},
+      size(), 0);
+  setFixedSize(client);
 }
 
 void ConfigDialog::Connect() {

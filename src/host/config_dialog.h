@@ -65,6 +65,9 @@ class ConfigDialog : public QDialog {
 
  protected:
   bool event(QEvent* e) override;
+  // Moves the controls off each other where the desktop's fonts need more room
+  // than the layout in twips gives them.
+  void FitToFonts();
   bool eventFilter(QObject* watched, QEvent* e) override;
   // Esc and the close box: unload without saving.
   void reject() override;
