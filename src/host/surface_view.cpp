@@ -1,15 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "host/surface_view.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPlatformSurfaceEvent>
 #include <QResizeEvent>
 #include <QScreen>
 
 #include "toolkit/qt_platform.h"
 
 namespace orvi {
+
+namespace {
+
+// Which pixel data an image holds: the high half of its cache key, which drawing
+// leaves alone and new data changes.
+qint64 BufferIdentity(const QImage& image) { return image.cacheKey() >> 32; }
+
+}  // namespace
 
 SurfaceView::SurfaceView(QWidget* parent)
     : QWidget(parent),
@@ -29,6 +39,8 @@ SurfaceView::SurfaceView(QWidget* parent)
 }
 
 SurfaceView::~SurfaceView() {
+  // The surface outlives the window and its buffer.
+  LeaveWindowBuffer();
   Unregister();
   // The surface may outlive the view; it must not call back into it.
   surface_->SetDirtyCallback({});
@@ -55,8 +67,34 @@ QSize SurfaceView::LargestSize() const {
 double SurfaceView::DotsPerInch() const { return logicalDpiX() * devicePixelRatioF(); }
 
 void SurfaceView::FitSurfaceToWidget() {
-  if (surface_->DotsPerInch() != DotsPerInch()) surface_->SetDotsPerInch(DotsPerInch());
-  if (surface_->image().size() != PixelSize()) surface_->Resize(PixelSize());
+  const bool newDensity = surface_->DotsPerInch() != DotsPerInch();
+  const bool newSize = surface_->image().size() != PixelSize();
+  // The window's buffer is about to be replaced: draw on a picture of our own.
+  if (newDensity || newSize) LeaveWindowBuffer();
+  if (newDensity) surface_->SetDotsPerInch(DotsPerInch());
+  if (newSize) surface_->Resize(PixelSize());
+}
+
+QImage* SurfaceView::WindowBuffer() {
+  // A child widget shares its window's buffer; where any screen is scaled, the
+  // buffer is reached through a wrapper that lives only while a paint lasts.
+  // Only where the buffer is one image kept from paint to paint: Wayland's, say,
+  // are several that take turns.
+  static const bool retained = QGuiApplication::platformName() == QLatin1String("xcb") ||
+                               QGuiApplication::platformName() == QLatin1String("offscreen");
+  if (!retained || !isWindow() || !isVisible()) return nullptr;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->devicePixelRatio() != 1.0) return nullptr;
+  }
+  QBackingStore* store = backingStore();
+  QPaintDevice* device = store ? store->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  return image->isDetached() ? image : nullptr;
+}
+
+void SurfaceView::LeaveWindowBuffer() {
+  if (surface_->InCallersImage()) surface_->MoveOut();
 }
 
 void SurfaceView::RepaintTouched() {
@@ -71,19 +109,46 @@ void SurfaceView::RepaintTouched() {
 }
 
 void SurfaceView::paintEvent(QPaintEvent* event) {
+  const QImage& picture = surface_->image();  // ends the drawing in progress
+  // A paint of the whole window (its first show, say) shows all that was touched:
+  // the repaint queued for it would send the same picture again.
+  if (QRegion(rect()).subtracted(event->region()).isEmpty()) (void)surface_->TakeDirtyRects();
+  QImage* buffer = WindowBuffer();
+  if (surface_->InCallersImage()) {
+    // The surface draws into the window's own buffer: it is already painted.
+    if (buffer == &picture && BufferIdentity(*buffer) == bufferKey_) return;
+    // The toolkit replaced the buffer under the surface; what it held is gone.
+    surface_->MoveOut();
+    surface_->Resize(PixelSize());
+    return;
+  }
+  // One frame, not two: the picture moves into the window's buffer and the
+  // surface draws there from now on.
+  if (buffer && surface_->MoveInto(buffer)) {
+    bufferKey_ = BufferIdentity(*buffer);
+    return;
+  }
   QPainter p(this);
   const QRect r = event->rect();
-  const qreal ratio = devicePixelRatioF();
-  p.drawImage(QRectF(r), surface_->image(),
-              QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
-  // A paint of the whole window (its first show, say) already shows all that was
-  // touched: the repaint queued for it would send the same picture again.
-  if (QRegion(rect()).subtracted(event->region()).isEmpty()) (void)surface_->TakeDirtyRects();
+  const double sx = picture.width() / static_cast<double>(width());
+  const double sy = picture.height() / static_cast<double>(height());
+  p.drawImage(QRectF(r), picture, QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy));
+}
+
+void SurfaceView::hideEvent(QHideEvent* event) {
+  // The toolkit may drop a hidden window's buffer; the engine may still draw.
+  LeaveWindowBuffer();
+  QWidget::hideEvent(event);
 }
 
 bool SurfaceView::event(QEvent* event) {
   // Moved to a screen of another scale: the same logical size, other pixels.
   if (event->type() == QEvent::ScreenChangeInternal) FitSurfaceToWidget();
+  if (event->type() == QEvent::PlatformSurface &&
+      static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+          QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+    LeaveWindowBuffer();
+  }
   return QWidget::event(event);
 }
 

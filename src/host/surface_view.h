@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The one widget that shows an engine surface: it owns an ImageSurface the size of
-// the widget in device pixels and paints only from it, repainting what the drawing
-// touched once at each yield of the engine.
+// the widget in device pixels, repainting what the drawing touched once at each
+// yield of the engine. A window's surface draws straight into the window's buffer
+// once it is shown, so that the picture is held once.
 #pragma once
 
 #include <QWidget>
@@ -43,12 +44,18 @@ class SurfaceView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void RepaintTouched();
+  // The window's buffer, where the surface can draw so that the picture is the
+  // window's content; null where there is none to use.
+  QImage* WindowBuffer();
+  void LeaveWindowBuffer();
 
   std::shared_ptr<ImageSurface> surface_;
   WindowHandle handle_ = 0;
+  qint64 bufferKey_ = 0;
 };
 
 }  // namespace orvi

@@ -6,6 +6,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "settings/store.h"
 #include "toolkit/symbol_font.h"
@@ -339,6 +340,31 @@ void ImageSurface::UseImage(QImage* target) {
   // The caller's image replaces the surface's own, which need not be kept.
   own_ = QImage();
   Touch(QRectF(target_->rect()));
+}
+
+bool ImageSurface::MoveInto(QImage* target) {
+  if (!target || target == target_ || target->size() != target_->size() ||
+      (target->format() != QImage::Format_RGB32 &&
+       target->format() != QImage::Format_ARGB32_Premultiplied) ||
+      target->dotsPerMeterX() != target_->dotsPerMeterX() ||
+      target->dotsPerMeterY() != target_->dotsPerMeterY()) {
+    return false;
+  }
+  EndPainting();
+  const QImage& from = *target_;
+  const auto rowBytes = static_cast<std::size_t>(from.width()) * 4;
+  for (int y = 0; y < from.height(); ++y)
+    std::memcpy(target->scanLine(y), from.constScanLine(y), rowBytes);
+  target_ = target;
+  own_ = QImage();
+  return true;
+}
+
+void ImageSurface::MoveOut() {
+  if (!InCallersImage()) return;
+  EndPainting();
+  own_ = target_->copy();
+  target_ = &own_;
 }
 
 void ImageSurface::SetPicture(const QImage& picture) {

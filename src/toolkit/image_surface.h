@@ -69,6 +69,14 @@ class ImageSurface : public Surface {
   // moved to a screen of another density).
   void SetDotsPerInch(double dotsPerInch);
   double DotsPerInch() const { return dpi_; }
+  // Moves the picture into the caller's image (a window's buffer), which then is
+  // the only copy: same size, 32-bit RGB (or premultiplied ARGB, which opaque
+  // drawing fills alike), the surface's density, alive until
+  // MoveOut. Nothing counts as touched. False, and nothing changes, otherwise.
+  bool MoveInto(QImage* target);
+  // Back to an image of the surface's own, with the picture as it is.
+  void MoveOut();
+  bool InCallersImage() const { return target_ != &own_; }
   // Replaces the picture (a copy of the desktop, say), scaled to the surface.
   void SetPicture(const QImage& picture);
 

@@ -298,6 +298,34 @@ TEST(ImageSurfaceTarget, DrawsIntoTheImageItIsGivenAndKeepsItsPixels) {
   EXPECT_EQ(given.pixelColor(100, 50), QColor(255, 0, 0));
 }
 
+TEST(ImageSurfaceTarget, MovedIntoAWindowBufferItKeepsThePictureAndDrawsTheSamePixels) {
+  for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+    ImageSurface alone(QSize(475, 475)), moved(QSize(475, 475));
+    QImage buffer(475, 475, format);
+    buffer.setDotsPerMeterX(moved.image().dotsPerMeterX());
+    buffer.setDotsPerMeterY(moved.image().dotsPerMeterY());
+    for (ImageSurface* s : {&alone, &moved}) {
+      s->SetBackColor(Rgb(10, 20, 30));
+      s->Line(0, 0, 475, 475, kRed);
+    }
+    (void)moved.TakeDirtyRects();
+    ASSERT_TRUE(moved.MoveInto(&buffer));
+    EXPECT_TRUE(moved.TakeDirtyRects().empty());
+    EXPECT_EQ(buffer.pixelColor(100, 100), QColor(255, 0, 0));
+    DrawMixedCalls(alone, [] {});
+    DrawMixedCalls(moved, [] {});
+    EXPECT_EQ(&moved.image(), &buffer);
+    EXPECT_EQ(alone.image(), buffer.convertToFormat(QImage::Format_RGB32)) << format;
+    moved.MoveOut();
+    buffer.fill(Qt::black);  // the window's buffer may go; the picture stays
+    EXPECT_EQ(alone.image(), moved.image().convertToFormat(QImage::Format_RGB32)) << format;
+  }
+  ImageSurface s(QSize(100, 100));
+  QImage wrongSize(50, 100, QImage::Format_RGB32);
+  EXPECT_FALSE(s.MoveInto(&wrongSize));
+  EXPECT_NE(&s.image(), &wrongSize);
+}
+
 TEST(SymbolFont, EveryFigureGlyphHasItsCharacter) {
   const std::uint8_t codes[] = {0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xD1,
                                 0xCD, 0x9A, 0xCB, 0x9B, 0xD0, 0xD4};
