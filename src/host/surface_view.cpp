@@ -19,6 +19,15 @@ namespace {
 // leaves alone and new data changes.
 qint64 BufferIdentity(const QImage& image) { return image.cacheKey() >> 32; }
 
+// Whether a window's buffer is one image kept from paint to paint, and a paint
+// goes out at once. On Wayland the buffers take turns, and a paint waits for the
+// compositor.
+bool RetainedBuffers() {
+  static const bool retained = QGuiApplication::platformName() == QLatin1String("xcb") ||
+                               QGuiApplication::platformName() == QLatin1String("offscreen");
+  return retained;
+}
+
 }  // namespace
 
 SurfaceView::SurfaceView(QWidget* parent)
@@ -78,11 +87,7 @@ void SurfaceView::FitSurfaceToWidget() {
 QImage* SurfaceView::WindowBuffer() {
   // A child widget shares its window's buffer; where any screen is scaled, the
   // buffer is reached through a wrapper that lives only while a paint lasts.
-  // Only where the buffer is one image kept from paint to paint: Wayland's, say,
-  // are several that take turns.
-  static const bool retained = QGuiApplication::platformName() == QLatin1String("xcb") ||
-                               QGuiApplication::platformName() == QLatin1String("offscreen");
-  if (!retained || !isWindow() || !isVisible()) return nullptr;
+  if (!RetainedBuffers() || !isWindow() || !isVisible()) return nullptr;
   for (const QScreen* screen : QGuiApplication::screens()) {
     if (screen->devicePixelRatio() != 1.0) return nullptr;
   }
@@ -103,8 +108,13 @@ void SurfaceView::RepaintTouched() {
   // over a pool of threads.
   const qreal ratio = devicePixelRatioF();
   for (const QRect& r : surface_->TakeDirtyRects()) {
-    repaint(QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio)
-                .toAlignedRect());
+    const QRect area =
+        QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
+    if (RetainedBuffers()) {
+      repaint(area);
+    } else {
+      update(area);  // painted together at the compositor's next frame
+    }
   }
 }
 
