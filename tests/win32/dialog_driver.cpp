@@ -8,6 +8,7 @@
 //   orvi_dialog_driver click NAME | select NAME POS | char NAME C | focus NAME | close
 //   orvi_dialog_driver panel TITLE X Y WIDTH HEIGHT    (runs until it is closed)
 //   orvi_dialog_driver panel-enabled TITLE | panel-close TITLE | placement TITLE
+//   orvi_dialog_driver manifest MODULE                 (prints its manifest)
 #include <windows.h>
 
 #include <cstdio>
@@ -95,6 +96,15 @@ int State() {
   DWORD pid = 0;
   GetWindowThreadProcessId(dialog, &pid);
   std::printf("dialog.pid=%lu\n", pid);
+  // 2 for per-monitor awareness; -1 where the system cannot tell.
+  using ContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
+  using AwarenessFn = int(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  HMODULE user32 = GetModuleHandleA("user32.dll");
+  const auto context = reinterpret_cast<ContextFn>(
+      reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+  const auto awareness = reinterpret_cast<AwarenessFn>(
+      reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+  std::printf("dialog.dpiawareness=%d\n", context && awareness ? awareness(context(dialog)) : -1);
   std::printf("sys.window=%s\nsys.windowtext=%s\nsys.highlight=%s\nsys.highlighttext=%s\n",
               Hex(GetSysColor(COLOR_WINDOW)).c_str(), Hex(GetSysColor(COLOR_WINDOWTEXT)).c_str(),
               Hex(GetSysColor(COLOR_HIGHLIGHT)).c_str(),
@@ -243,6 +253,15 @@ int main(int argc, char** argv) {
   if (cmd == "panel") {
     return Panel(arg(2), std::atoi(arg(3)), std::atoi(arg(4)), std::atoi(arg(5)),
                  std::atoi(arg(6)));
+  }
+  if (cmd == "manifest") {
+    HMODULE module = LoadLibraryExA(arg(2), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HRSRC found =
+        module ? FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)) : nullptr;
+    HGLOBAL data = found ? LoadResource(module, found) : nullptr;
+    if (!data) return Fail(std::string("no manifest in ") + arg(2));
+    std::fwrite(LockResource(data), 1, SizeofResource(module, found), stdout);
+    return 0;
   }
   if (cmd == "panel-enabled" || cmd == "panel-close" || cmd == "placement") {
     HWND panel = FindWindowA(nullptr, arg(2));

@@ -170,6 +170,13 @@ kind ClrInterval 0xF 9
 kind ClrNever 0xF 9
 kind Frame1 0xF 7
 expect PreviewPic.class OrviPreviewPic
+# Per-monitor aware, and the common controls 6, through the module's manifest.
+expect dialog.dpiawareness 2 "the dialog's density awareness"
+manifest=$(drv manifest "$(winepath -w "$SCR")")
+grep -q 'PerMonitorV2' <<<"$manifest" || fail "the manifest asks for no per-monitor awareness"
+grep -A1 'Common-Controls' <<<"$manifest" | grep -q 'version="6' ||
+  fail "the manifest asks for no common controls 6"
+ok
 echo "the controls have their places at 96 dots per inch, their kinds, texts and values"
 
 # The bars: larger values at the top; the count in steps of ten.
