@@ -332,8 +332,8 @@ echo "the preview draws, and turns black at once with Black Background"
 # ---- The place over the display panel -----------------------------------------------
 caption=$(drv metrics | grep caption | cut -d= -f2)
 IFS=, read -r screen_w screen_h <<<"$(drv metrics | grep screen | cut -d= -f2)"
-# title|x y width height
-while IFS='|' read -r title geometry; do
+# title|x y width height|the way the dialog is left
+while IFS='|' read -r title geometry way; do
   read -r x y w h <<<"$geometry"
   store
   # Straight into the file: through a pipe the line would wait for the panel's end.
@@ -362,18 +362,26 @@ while IFS='|' read -r title geometry; do
   ok
   [ "$(drv panel-enabled "$title")" = 0 ] || fail "the panel '$title' is enabled while the dialog is open"
   ok
-  drv click CancelBtn
+  case $way in
+    ok) drv click OKBtn ;;
+    cancel) drv click CancelBtn ;;
+    closebox) drv close ;;
+    escape)
+      xdotool windowfocus --sync "$(xdotool search --name '^Orvi Configure$' | head -n1)" 2>/dev/null || true
+      xdotool key Escape
+      ;;
+  esac
   wait_closed
-  [ "$(drv panel-enabled "$title")" = 1 ] || fail "the panel '$title' stayed disabled"
+  [ "$(drv panel-enabled "$title")" = 1 ] || fail "the panel '$title' stayed disabled after $way"
   ok
-  echo "over '$title' at $x,$y ${w}x$h: the dialog at $dl,$dt; the panel disabled, then enabled"
+  echo "over '$title' at $x,$y ${w}x$h: the dialog at $dl,$dt; the panel disabled, enabled after $way"
   drv panel-close "$title"
   wait "$panel" 2>/dev/null || true
 done <<'EOF'
-Display Properties|100 50 400 450
-Display Properties|950 200 400 450
-Display Properties|300 600 400 300
-Screen Saver Settings|200 100 420 480
+Display Properties|100 50 400 450|cancel
+Display Properties|950 200 400 450|ok
+Display Properties|300 600 400 300|closebox
+Screen Saver Settings|200 100 420 480|escape
 EOF
 
 # ---- A denser screen --------------------------------------------------------------
