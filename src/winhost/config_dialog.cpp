@@ -420,6 +420,8 @@ void Win32ConfigDialog::LayOut(int dotsPerInch) {
   if (client.right != preview_.Width() || client.bottom != preview_.Height()) {
     preview_.Resize(client.right, client.bottom);
   }
+  // Glyphs at their point size on this monitor.
+  preview_.SetDotsPerInch(dpi_);
   InvalidateRect(dialog_, nullptr, TRUE);
 }
 
