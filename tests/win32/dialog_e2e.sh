@@ -310,12 +310,17 @@ differ() { compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 | cut -d'
 black_share() {
   convert "$WORK/$1.png" -fill white +opaque black -colorspace gray -format '%[fx:int(100*(1-mean)+0.5)]' info:
 }
+# The picture must change within 2 s at speed 9 (a figure every 273 ms).
 shot p1
-sleep 2
-shot p2
-changed=$(differ p1 p2)
-echo "preview pixels changed over 2 s at speed 9: $changed"
-[ "${changed%.*}" -gt 0 ] 2>/dev/null || fail "the preview did not draw"
+t0=$(now_ms)
+changed=0
+while [ $(($(now_ms) - t0)) -lt 2000 ]; do
+  shot p2
+  changed=$(differ p1 p2)
+  [ "${changed%.*}" -gt 0 ] 2>/dev/null && break
+done
+echo "preview pixels changed within $(($(now_ms) - t0)) ms at speed 9: $changed"
+[ "${changed%.*}" -gt 0 ] 2>/dev/null || fail "the preview did not draw within 2 s"
 ok
 drv click BackOpt
 shot p3
