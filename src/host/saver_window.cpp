@@ -49,27 +49,17 @@ SaverWindow::SaverWindow(SaverSystem& system, EngineRun run)
   setFocusPolicy(Qt::StrongFocus);
 }
 
-SaverWindow::~SaverWindow() {
-  // A window torn down without its unload still gives the flags and cursor back.
-  if (HoldsTheSystem(state_)) {
-    Transition(SaverEvent::Unload);
-    system_.SetScreenSaveActive(true);
-    if (passwordCase()) system_.SetScreenSaverRunning(false);
-    while (ShowCursor(true) < 1) {
-    }
-  }
-}
+// A window torn down without its unload still gives the flags and cursor back:
+// the session does so as it goes.
+SaverWindow::~SaverWindow() = default;
+
+void SaverWindow::Desk::YieldOnce() { orvi::YieldOnce(); }
+int SaverWindow::Desk::ShowCursor(bool show) { return orvi::ShowCursor(show); }
 
 void SaverWindow::Load() {
   setWindowTitle(QString::fromUtf8(kSaverTitle.data(), static_cast<int>(kSaverTitle.size())));
   beacon_ = std::make_unique<InstanceBeacon>(kSaverTitle, std::function<void()>{});
-  system_.SetScreenSaveActive(false);
-  platformId_ = system_.PlatformId();
-  passwordOn_ = false;
-  passwordOn_ = PasswordOnFrom(system_.ReadUsePassword());
-  Transition(SaverEvent::Load);
-  if (passwordCase()) system_.SetScreenSaverRunning(true);
-  moveCount_ = 0;
+  session_.Load();
 
   // A window manager may ignore a bare full-screen request; the geometry holds.
   QScreen* primary = QGuiApplication::primaryScreen();
@@ -82,7 +72,7 @@ void SaverWindow::Load() {
     }
   }
 
-  HideCursor();
+  session_.HideCursor();
   YieldOnce();
   raise();
   CopyDesktop();
@@ -125,7 +115,7 @@ void SaverWindow::GrabInput() {
   // The keyboard and the pointer must come here even without a window manager to
   // give focus, and even over the cover windows. A grab fails until the server has
   // mapped the window, or while another client holds one: try again for a while.
-  if (IsUnloaded(state_) || !HasX11Display()) return;
+  if (unloaded() || !HasX11Display()) return;
   QWindow* w = windowHandle();
   const bool grabbed =
       w && isVisible() && w->setKeyboardGrabEnabled(true) && w->setMouseGrabEnabled(true);
@@ -134,51 +124,34 @@ void SaverWindow::GrabInput() {
   }
 }
 
-void SaverWindow::HideCursor() {
-  do {
-    YieldOnce();
-  } while (ShowCursor(false) >= 0);
-}
-
-void SaverWindow::ShowCursorAgain() {
-  do {
-    YieldOnce();
-  } while (ShowCursor(true) < 1);
-}
-
 void SaverWindow::Activate() {
-  const SaverState before = state_;
-  Transition(SaverEvent::EngineStarted);
-  if (state_ == before) return;
+  if (!session_.StartEngine()) return;
   run_(surface(), kFullScreenDivisor);
   // The engine returns once the window is gone; should it stop while the window
   // still stands, the saver ends as if closed, giving back the flags and cursor.
-  if (!IsUnloaded(state_)) Unload();
-  Transition(SaverEvent::EngineReturned);
-  if (state_ == SaverState::Finished) Finish();
+  if (!unloaded()) Unload();
+  session_.EngineReturned();
+  if (finished()) Finish();
 }
 
 void SaverWindow::OnKey() { RequestUnload(); }
 void SaverWindow::OnButton() { RequestUnload(); }
 
 void SaverWindow::OnMouseMove() {
-  // While the password dialog is up, the input is the dialog's.
-  if (!TakesInput(state_)) return;
-  ++moveCount_;
-  if (moveCount_ > kMovesTolerated) RequestUnload();
+  if (session_.CountMove()) RequestUnload();
 }
 
 void SaverWindow::RequestUnload() {
-  if (!TakesInput(state_)) return;
+  if (!session_.takesInput()) return;
   close();
 }
 
 void SaverWindow::closeEvent(QCloseEvent* event) {
-  if (IsUnloaded(state_)) {
+  if (unloaded()) {
     event->accept();
     return;
   }
-  if (!QueryUnload()) {
+  if (!session_.QueryUnload(handle())) {
     event->ignore();
     return;
   }
@@ -186,37 +159,8 @@ void SaverWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-bool SaverWindow::QueryUnload() {
-  if (!passwordCase()) return true;
-  if (IsChecking(state_)) return false;
-  Transition(SaverEvent::CheckStarted);
-  while (ShowCursor(true) < 1) {
-  }
-  const std::int32_t answer = system_.VerifyScreenSavePwd(handle());
-  if (PasswordAccepted(answer)) {
-    // Still checking while it yields, so that a key that arrives now does not ask
-    // a second time.
-    YieldOnce();
-    Transition(SaverEvent::CheckEnded);
-    return true;
-  }
-  Transition(SaverEvent::CheckEnded);
-  // Ended from outside while the dialog was up: the cursor is already given back.
-  if (IsUnloaded(state_)) return true;
-  HideCursor();
-  moveCount_ = 0;
-  return false;
-}
-
 void SaverWindow::Unload() {
-  if (IsUnloaded(state_)) return;
-  const bool held = HoldsTheSystem(state_);
-  Transition(SaverEvent::Unload);
-  if (held) {
-    system_.SetScreenSaveActive(true);
-    if (passwordCase()) system_.SetScreenSaverRunning(false);
-    ShowCursorAgain();
-  }
+  if (!session_.Unload()) return;
   if (QWindow* w = windowHandle(); w && HasX11Display()) {
     w->setKeyboardGrabEnabled(false);
     w->setMouseGrabEnabled(false);
@@ -225,7 +169,7 @@ void SaverWindow::Unload() {
   hide();
   covers_.clear();
   beacon_.reset();
-  if (state_ == SaverState::Finished) Finish();
+  if (finished()) Finish();
 }
 
 void SaverWindow::Finish() {

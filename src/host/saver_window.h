@@ -15,6 +15,7 @@
 #include "host/single_instance.h"
 #include "host/surface_view.h"
 #include "rules/saver_rules.h"
+#include "rules/saver_session.h"
 
 namespace orvi {
 
@@ -57,11 +58,11 @@ class SaverWindow : public SurfaceView {
   // The unload sequence without asking (the program is being ended).
   void Unload();
 
-  bool passwordCase() const { return IsPasswordCase(platformId_, passwordOn_); }
-  std::int16_t moveCount() const { return moveCount_; }
-  SaverState state() const { return state_; }
-  bool unloaded() const { return IsUnloaded(state_); }
-  bool finished() const { return state_ == SaverState::Finished; }
+  bool passwordCase() const { return session_.passwordCase(); }
+  std::int16_t moveCount() const { return session_.moveCount(); }
+  SaverState state() const { return session_.state(); }
+  bool unloaded() const { return IsUnloaded(session_.state()); }
+  bool finished() const { return session_.state() == SaverState::Finished; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -71,13 +72,16 @@ class SaverWindow : public SurfaceView {
   void changeEvent(QEvent* event) override;
 
  private:
+  // The session's window-system side: this thread's events and the X cursor.
+  class Desk final : public SaverDesk {
+   public:
+    void YieldOnce() override;
+    int ShowCursor(bool show) override;
+  };
+
   void RequestUnload();
-  bool QueryUnload();
-  void HideCursor();
-  void ShowCursorAgain();
   void CopyDesktop();
   void GrabInput();
-  void Transition(SaverEvent event) { state_ = NextSaverState(state_, event); }
   void Finish();
 
   SaverSystem& system_;
@@ -86,11 +90,8 @@ class SaverWindow : public SurfaceView {
   std::unique_ptr<InstanceBeacon> beacon_;
   std::vector<std::unique_ptr<CoverWindow>> covers_;
 
-  std::uint32_t platformId_ = 0;
-  bool passwordOn_ = false;
-  std::int16_t moveCount_ = 0;
-
-  SaverState state_ = SaverState::Created;
+  Desk desk_;
+  SaverSession session_{system_, desk_};
   int grabTries_ = 0;
 };
 

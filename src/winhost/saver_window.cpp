@@ -35,15 +35,9 @@ SaverWindow::SaverWindow(HINSTANCE instance, Win32SaverSystem& system, EngineRun
   RegisterClassW(&wc);
 }
 
+// A window torn down without its unload still gives the flags and cursor back:
+// the session does so as it goes.
 SaverWindow::~SaverWindow() {
-  // A window torn down without its unload still gives the flags and cursor back.
-  if (HoldsTheSystem(state_)) {
-    Transition(SaverEvent::Unload);
-    system_.SetScreenSaveActive(true);
-    if (PasswordCase()) system_.SetScreenSaverRunning(false);
-    while (ShowCursor(TRUE) < 1) {
-    }
-  }
   for (HWND cover : covers_) DestroyWindow(cover);
   if (window_ && IsWindow(window_)) DestroyWindow(window_);
 }
@@ -54,15 +48,8 @@ bool SaverWindow::Load() {
   window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kSaverClass, Widen(kSaverTitle).c_str(), WS_POPUP, 0,
                             0, 1, 1, nullptr, nullptr, instance_, this);
   if (!window_) return false;
-  system_.SetScreenSaveActive(false);
-  platformId_ = system_.PlatformId();
-  passwordOn_ = false;
-  passwordOn_ = PasswordOnFrom(system_.ReadUsePassword());
   // Without password.cpl (the NT family, Wine) there is no check to make.
-  passwordCase_ = IsPasswordCase(platformId_, passwordOn_) && system_.HasPasswordCheck();
-  Transition(SaverEvent::Load);
-  if (PasswordCase()) system_.SetScreenSaverRunning(true);
-  moveCount_ = 0;
+  session_.Load(system_.HasPasswordCheck());
 
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   MoveWindow(window_, 0, 0, width, height, FALSE);
@@ -70,9 +57,9 @@ bool SaverWindow::Load() {
   surface_->AttachWindow(window_);
   MakeCovers();
 
-  HideCursor();
+  session_.HideCursor();
   YieldOnce();
-  if (IsUnloaded(state_)) return true;
+  if (IsUnloaded(session_.state())) return true;
   SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   CopyDesktop();
 
@@ -114,27 +101,16 @@ void SaverWindow::CopyDesktop() {
   surface_->Touched(RECT{0, 0, surface_->Width(), surface_->Height()});
 }
 
-void SaverWindow::HideCursor() {
-  do {
-    YieldOnce();
-  } while (ShowCursor(FALSE) >= 0);
-}
-
-void SaverWindow::ShowCursorAgain() {
-  do {
-    YieldOnce();
-  } while (ShowCursor(TRUE) < 1);
-}
+void SaverWindow::Desk::YieldOnce() { orvi::YieldOnce(); }
+int SaverWindow::Desk::ShowCursor(bool show) { return ::ShowCursor(show ? TRUE : FALSE); }
 
 void SaverWindow::Activate() {
-  const SaverState before = state_;
-  Transition(SaverEvent::EngineStarted);
-  if (state_ == before) return;
+  if (!session_.StartEngine()) return;
   run_(*surface_, kFullScreenDivisor);
   // The engine returns once the window is gone; should it stop while the window
   // still stands, the saver ends as if closed, giving back the flags and cursor.
-  if (!IsUnloaded(state_)) Unload();
-  Transition(SaverEvent::EngineReturned);
+  if (!IsUnloaded(session_.state())) Unload();
+  session_.EngineReturned();
 }
 
 bool SaverWindow::OnInput(UINT msg) {
@@ -148,11 +124,7 @@ bool SaverWindow::OnInput(UINT msg) {
       RequestUnload();
       return true;
     case WM_MOUSEMOVE:
-      // While the password dialog is up, the input is the dialog's.
-      if (TakesInput(state_)) {
-        ++moveCount_;
-        if (moveCount_ > kMovesTolerated) RequestUnload();
-      }
+      if (session_.CountMove()) RequestUnload();
       return true;
     default:
       return false;
@@ -160,40 +132,12 @@ bool SaverWindow::OnInput(UINT msg) {
 }
 
 void SaverWindow::RequestUnload() {
-  if (!TakesInput(state_)) return;
+  if (!session_.takesInput()) return;
   SendMessageW(window_, WM_CLOSE, 0, 0);
 }
 
-bool SaverWindow::QueryUnload() {
-  if (!PasswordCase()) return true;
-  if (IsChecking(state_)) return false;
-  Transition(SaverEvent::CheckStarted);
-  while (ShowCursor(TRUE) < 1) {
-  }
-  const std::int32_t answer = system_.VerifyScreenSavePwd(FromHwnd(window_));
-  if (PasswordAccepted(answer)) {
-    // Still checking while it yields, so that a key that arrives now does not ask
-    // a second time.
-    YieldOnce();
-    Transition(SaverEvent::CheckEnded);
-    return true;
-  }
-  Transition(SaverEvent::CheckEnded);
-  if (IsUnloaded(state_)) return true;
-  HideCursor();
-  moveCount_ = 0;
-  return false;
-}
-
 void SaverWindow::Unload() {
-  if (IsUnloaded(state_)) return;
-  const bool held = HoldsTheSystem(state_);
-  Transition(SaverEvent::Unload);
-  if (held) {
-    system_.SetScreenSaveActive(true);
-    if (PasswordCase()) system_.SetScreenSaverRunning(false);
-    ShowCursorAgain();
-  }
+  if (!session_.Unload()) return;
   for (HWND cover : covers_) DestroyWindow(cover);
   covers_.clear();
   // The surface stays: the engine may still be inside a figure and finds the
@@ -203,7 +147,7 @@ void SaverWindow::Unload() {
 
 void SaverWindow::RunUntilFinished() {
   MSG msg;
-  while (state_ != SaverState::Finished && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  while (session_.state() != SaverState::Finished && GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -219,7 +163,7 @@ LRESULT SaverWindow::Handle(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       if (LOWORD(wp) != WA_INACTIVE) PostMessageW(window_, kActivate, 0, 0);
       break;
     case WM_CLOSE:
-      if (IsUnloaded(state_) || QueryUnload()) Unload();
+      if (IsUnloaded(session_.state()) || session_.QueryUnload(FromHwnd(window_))) Unload();
       return 0;
     case WM_PAINT:
       if (!surface_) break;

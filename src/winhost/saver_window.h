@@ -12,6 +12,7 @@
 
 #include "engine/surface.h"
 #include "rules/saver_rules.h"
+#include "rules/saver_session.h"
 #include "win32/gdi_surface.h"
 #include "win32/windows_api.h"
 #include "winhost/win_system.h"
@@ -36,7 +37,7 @@ class SaverWindow {
   void RunUntilFinished();
 
   HWND window() const { return window_; }
-  SaverState state() const { return state_; }
+  SaverState state() const { return session_.state(); }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
@@ -45,15 +46,17 @@ class SaverWindow {
   bool OnInput(UINT msg);
   LRESULT Handle(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 
-  void Transition(SaverEvent event) { state_ = NextSaverState(state_, event); }
-  bool PasswordCase() const { return passwordCase_; }
+  // The session's window-system side: this thread's messages and the cursor.
+  class Desk final : public SaverDesk {
+   public:
+    void YieldOnce() override;
+    int ShowCursor(bool show) override;
+  };
+
   void MakeCovers();
   void CopyDesktop();
-  void HideCursor();
-  void ShowCursorAgain();
   void Activate();
   void RequestUnload();
-  bool QueryUnload();
   void Unload();
 
   HINSTANCE instance_;
@@ -62,12 +65,8 @@ class SaverWindow {
   HWND window_ = nullptr;
   std::vector<HWND> covers_;
   std::unique_ptr<GdiSurface> surface_;
-
-  SaverState state_ = SaverState::Created;
-  std::uint32_t platformId_ = 0;
-  bool passwordOn_ = false;
-  bool passwordCase_ = false;
-  std::int16_t moveCount_ = 0;
+  Desk desk_;
+  SaverSession session_{system_, desk_};
 };
 
 }  // namespace orvi

@@ -17,7 +17,7 @@
 #include <deque>
 
 #include "engine/engine.h"
-#include "fake_saver_system.h"
+#include "support/fake_saver_system.h"
 #include "figures/figure_table.h"
 #include "settings/memory_store.h"
 #include "toolkit/qt_platform.h"

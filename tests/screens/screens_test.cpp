@@ -17,7 +17,7 @@
 #include <set>
 #include <vector>
 
-#include "host/fake_saver_system.h"
+#include "support/fake_saver_system.h"
 #include "host/saver_window.h"
 #include "host/surface_view.h"
 #include "toolkit/qt_platform.h"
