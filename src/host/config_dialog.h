@@ -56,7 +56,7 @@ class ConfigDialog : public QDialog {
   // OK, Cancel and the close box end here; the preview's engine returns at its
   // next window check.
   void Unload();
-  bool IsUnloaded() const { return unloaded_; }
+  bool unloaded() const { return unloaded_; }
   void OnUnload(std::function<void()> handler) { onUnload_ = std::move(handler); }
   // A second start of the program asks for this.
   void BringToFront();

@@ -27,7 +27,7 @@ int RunConfigureMode() {
   });
   dialog.Load();
   // The preview's engine runs inside this loop; it returns once the dialog unloads.
-  if (!dialog.IsUnloaded()) loop.exec();
+  if (!dialog.unloaded()) loop.exec();
   return 0;
 }
 

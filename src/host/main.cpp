@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/version.h"
 #include "host/configure_mode.h"
 #include "host/hack_mode.h"
 #include "host/preview_host.h"
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
       std::cout << orvi::UsageText();
       return 0;
     case orvi::StartCommand::Kind::Version:
-      std::cout << orvi::kVersionText << '\n';
+      std::cout << "orvi " << orvi::kVersion << '\n';
       return 0;
     case orvi::StartCommand::Kind::Error:
       std::cerr << "orvi: " << command.error << '\n';
@@ -161,7 +162,8 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("orvi"));
-  QApplication::setApplicationVersion(QStringLiteral("2.00"));
+  QApplication::setApplicationVersion(
+      QString::fromUtf8(orvi::kVersion.data(), static_cast<int>(orvi::kVersion.size())));
 
   if (command.kind == orvi::StartCommand::Kind::Hack) {
     // XScreenSaver leaves an option at its default off the command line: what is

@@ -14,8 +14,6 @@
 
 namespace orvi {
 
-inline constexpr std::string_view kVersionText = "orvi 2.00";
-
 enum class Switch { Configure, Run, Preview, Password, None };
 
 // The arguments as one text, as the system hands a command line over.

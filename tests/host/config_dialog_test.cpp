@@ -170,7 +170,7 @@ class ConfigDialogTest : public ::testing::Test {
   void PumpUntilUnloaded(int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
-    while (!dialog_->IsUnloaded() && clock.elapsed() < timeoutMs) {
+    while (!dialog_->unloaded() && clock.elapsed() < timeoutMs) {
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }
   }
@@ -560,7 +560,7 @@ TEST_F(ConfigDialogTest, OkWritesTheFiveKeysInOrderUnderTheLowerCaseSection) {
                                             {"orvi", "Background", "1"},
                                             {"orvi", "Style", "2"}};
   EXPECT_EQ(store_.writes, expected);
-  EXPECT_TRUE(dialog_->IsUnloaded());
+  EXPECT_TRUE(dialog_->unloaded());
   EXPECT_FALSE(dialog_->isVisible());
   // The same section as the one the engine reads.
   EXPECT_EQ(StoredText("ClearFreq"), "000");
@@ -614,7 +614,7 @@ TEST_P(LeaveWithoutSavingTest, StoreStaysAsTheLoadsRepairsLeftIt) {
       EXPECT_TRUE(dialog_->close());
       break;
   }
-  EXPECT_TRUE(dialog_->IsUnloaded());
+  EXPECT_TRUE(dialog_->unloaded());
   EXPECT_FALSE(dialog_->isVisible());
   EXPECT_FALSE(platform_.IsWindow(c().PreviewPic->handle()));
   EXPECT_TRUE(store_.writes.empty());
@@ -629,7 +629,7 @@ TEST_F(ConfigDialogTest, EnterPressesOk) {
   ASSERT_TRUE(c().OKBtn->isDefault());
   Key(c().SpeedScrl, Qt::Key_3, "3");
   Key(dialog_.get(), Qt::Key_Return);
-  EXPECT_TRUE(dialog_->IsUnloaded());
+  EXPECT_TRUE(dialog_->unloaded());
   EXPECT_EQ(StoredText("Speed"), "3");
 }
 
@@ -657,7 +657,7 @@ TEST_F(ConfigDialogTest, ActivationRunsOneEngineOnThePreviewUntilTheDialogUnload
     });
   });
   PumpUntilUnloaded(10000);
-  ASSERT_TRUE(dialog_->IsUnloaded());
+  ASSERT_TRUE(dialog_->unloaded());
   // Back here means the engine has returned: it ran nested in the pump above.
   EXPECT_EQ(runsWhileOpen, 1);
   EXPECT_EQ(platform_.runs, 1);

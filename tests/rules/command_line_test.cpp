@@ -74,8 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{{"-root"}, K::Hack, Switch::None, 0},
                       SwitchCase{{"--window-id", "0x2a"}, K::Hack, Switch::None, 0}));
 
-TEST(CommandLine, VersionText) { EXPECT_EQ(kVersionText, "orvi 2.00"); }
-
 TEST(CommandLine, HandleErrorSaysWhatWasGiven) {
   const StartCommand cmd = ParseCommandLine({"/p", "12ab"});
   EXPECT_NE(cmd.error.find("12ab"), std::string::npos) << cmd.error;
