@@ -18,10 +18,6 @@ class SurfaceView : public QWidget {
   ~SurfaceView() override;
 
   ImageSurface& surface() { return *surface_; }
-  // A handler may delete the view while the engine is inside a yield: the engine's
-  // caller keeps this share of the surface for the length of the run, so that
-  // nothing is freed under the engine's feet.
-  std::shared_ptr<ImageSurface> sharedSurface() { return surface_; }
 
   // The handle the engine asks after; valid from construction until Unregister.
   WindowHandle handle() const { return handle_; }
