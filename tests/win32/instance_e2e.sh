@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # One orvi.scr at a time under Wine: a second /s ends at once while a saver runs;
 # /s or /c while a window titled "Orvi Configure" exists brings it forward and
-# starts nothing; unknown switches end quietly. (The dialog itself: dialog_e2e.sh.)
+# starts nothing; unknown switches end quietly; /a with a handle ends, without one
+# it says so in a box. (The dialog itself: dialog_e2e.sh.)
 source "$(dirname "$0")/e2e_common.sh" "$@"
 
 set_setting Speed 9
@@ -42,4 +43,14 @@ for args in -s s /x; do
   wine "$SCR" $args </dev/null >/dev/null 2>&1 || RC=$?
   [ "$RC" = 0 ] || fail "$args ended with $RC"
 done
-echo "instance: one saver, none with the dialog open"
+# /a hands the handle to the system's password change (a stub under Wine) and ends;
+# a handle it cannot read is said in a message box, which waits for the user.
+RC=0
+wine "$SCR" /a 1234 </dev/null >/dev/null 2>&1 || RC=$?
+[ "$RC" = 0 ] || fail "/a 1234 ended with $RC"
+wine "$SCR" /a nothing </dev/null >/dev/null 2>&1 &
+pid=$!
+STARTED+=("$pid")
+wait_for 20 has_window "Orvi"
+alive "$pid" || fail "/a with no handle did not show its message"
+echo "instance: one saver, none with the dialog open; /a"
