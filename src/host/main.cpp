@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
   switch (command.kind) {
     case orvi::StartCommand::Kind::Help:
       std::cout << orvi::UsageText();
+#if ORVI_WITH_WAYLAND
+      std::cout << orvi::WaylandUsageText();
+#endif
       return 0;
     case orvi::StartCommand::Kind::Version:
       std::cout << "orvi " << orvi::kVersion << '\n';

@@ -58,6 +58,14 @@ WaylandOptions TakeWaylandOptions(std::vector<std::string>& args) {
   return o;
 }
 
+std::string_view WaylandUsageText() {
+  return "\n"
+         "On Wayland (WAYLAND_DISPLAY set, and no X display or only Xwayland's):\n"
+         "  --output NAME     the output the saver draws on; the others are black\n"
+         "  --wayland         Wayland even where an X display is set\n"
+         "  --no-layer-shell  full-screen windows instead of overlays of the layer shell\n";
+}
+
 bool UseWayland(const SessionFacts& facts, const WaylandOptions& options) {
   if (!Set(facts.waylandDisplay)) return false;
   return options.forceWayland || !Set(facts.x11Display) || facts.x11IsXwayland;

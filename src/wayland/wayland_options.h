@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvi {
@@ -20,6 +21,9 @@ struct WaylandOptions {
 // with one dash) out of the arguments wherever they stand; the rest is the
 // ordinary command line.
 WaylandOptions TakeWaylandOptions(std::vector<std::string>& args);
+
+// The options' lines for --help.
+std::string_view WaylandUsageText();
 
 // A Wayland session: WAYLAND_DISPLAY names one, and there is no X display to prefer
 // (DISPLAY unset or empty), or --wayland asks for Wayland, or the X display is

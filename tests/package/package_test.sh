@@ -39,6 +39,7 @@ done
 dpkg-deb -c "$deb" | awk '{ p = $6; sub(/^\./, "", p); if ($1 !~ /^d/) print p }' | sort >"$WORK/files"
 cat >"$WORK/expected" <<'LIST'
 /usr/bin/orvi
+/usr/lib/systemd/user/orvi-swayidle.service
 /usr/libexec/xscreensaver/orvi
 /usr/share/applications/orvi.desktop
 /usr/share/applications/screensavers/orvi.desktop
