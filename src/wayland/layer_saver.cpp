@@ -237,6 +237,8 @@ void LayerSaver::Configured(Cover& cover) {
     return;
   }
   // A new size starts the picture over in the back colour; the engine draws on.
+  // Glyphs follow the output's scale as pens do: both are in its pixels.
+  surface_->SetDotsPerInch(kLogicalDpi * scale);
   if (surface_->image().size() != cover.PixelSize()) surface_->Resize(cover.PixelSize());
   (void)surface_->TakeDirtyRect();
   pending_ = QRegion(QRect(QPoint(0, 0), cover.PixelSize()));

@@ -10,9 +10,7 @@ dialog_up() { swaymsg -t get_tree | grep -q '"name": "Orvi Configure"'; }
 until_true 10 dialog_up || fail "no dialog window in sway's tree: $(cat "$WORK/orvi.err")"
 # The dialog's own preview draws: the screen goes on changing by itself.
 until_true 10 eval '[ "$(colours HEADLESS-1)" -ge 3 ]' || fail "the dialog is not painted"
-grim -o HEADLESS-1 "$WORK/first.png"
-changed() { grim -o HEADLESS-1 "$WORK/now.png" && ! cmp -s "$WORK/first.png" "$WORK/now.png"; }
-until_true 10 changed || fail "the preview does not draw"
+goes_on_drawing HEADLESS-1 || fail "the preview does not draw"
 "$ORVI" /s 2>"$WORK/second.err" &
 second=$!
 wait_exit $second 5

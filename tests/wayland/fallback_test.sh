@@ -10,6 +10,7 @@ second=$NEW_OUTPUT
 
 start_orvi /s --no-layer-shell
 until_true 10 drawing_on HEADLESS-1 || fail "no figures in the fallback window"
+goes_on_drawing HEADLESS-1 || fail "the fallback window shows no further figures"
 until_true 10 black_on "$second" || fail "$second is not black"
 [ "$(grep -c 'no layer shell' "$WORK/orvi.err")" = 1 ] || fail "stderr: $(cat "$WORK/orvi.err")"
 # The windows' own full-screen flags, not the workspaces'.

@@ -12,6 +12,7 @@ t0=$(now_ms)
 start_orvi /s
 until_true 10 drawing_on HEADLESS-1 || fail "no figures on HEADLESS-1 (colours: $(colours HEADLESS-1))"
 echo "figures on HEADLESS-1 after $(($(now_ms) - t0)) ms"
+goes_on_drawing HEADLESS-1 || fail "no further figures"
 until_true 10 black_on "$second" || fail "$second is not black"
 alive $ORVI_PID || fail "the saver ended by itself"
 # Layer surfaces are no windows: nothing of the saver's stands in the tree.

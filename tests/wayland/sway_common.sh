@@ -129,6 +129,14 @@ mean() {
 drawing_on() { [ "$(colours "$1")" -ge 3 ]; }
 black_on() { [ "$(colours "$1")" = 1 ] && [ "$(mean "$1")" = 0 ]; }
 
+# goes_on_drawing OUTPUT: the picture changes by itself within a few seconds (the
+# first frame alone does not count).
+goes_on_drawing() {
+  grim -o "$1" "$WORK/before.png" || return 1
+  until_true 10 changed_since "$1"
+}
+changed_since() { grim -o "$1" "$WORK/after.png" && ! cmp -s "$WORK/before.png" "$WORK/after.png"; }
+
 start_orvi() {
   "$ORVI" "$@" 2>"$WORK/orvi.err" &
   ORVI_PID=$!
