@@ -12,7 +12,6 @@ POINTER="$BUILD_DIR/tests/wayland/orvi-test-pointer"
 for tool in sway swaymsg grim wtype setpriv convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-[ "$(id -u)" = 0 ] || command -v sudo >/dev/null || true
 
 STARTED=()
 WORK=$(mktemp -d)
@@ -62,21 +61,19 @@ wait_exit() {
 
 # start_sway WxH: a headless sway with one output, HEADLESS-1, of that size.
 start_sway() {
-  local size=${1:-640x480} user=65534
+  local size=${1:-640x480} user=65534 as=()
   mkdir -m 700 "$SWAY_DIR/run"
-  chown "$user:$user" "$SWAY_DIR/run"
+  # sway refuses to run as root: as root it runs as nobody, else as this user.
+  if [ "$(id -u)" = 0 ]; then
+    chown "$user:$user" "$SWAY_DIR/run"
+    as=(setpriv --reuid=$user --regid=$user --clear-groups)
+  fi
   printf 'xwayland disable\noutput HEADLESS-1 resolution %s position 0 0\n' "$size" \
     >"$SWAY_DIR/config"
   chmod 644 "$SWAY_DIR/config"
-  if [ "$(id -u)" = 0 ]; then
-    setpriv --reuid=$user --regid=$user --clear-groups \
-      env -i PATH="$PATH" HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR/run" \
-      WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-      sway -c "$SWAY_DIR/config" >"$SWAY_DIR/sway.log" 2>&1 &
-  else
-    echo "SKIP: the tests start sway as an unprivileged user, which needs root"
-    exit 77
-  fi
+  "${as[@]}" env -i PATH="$PATH" HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR/run" \
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway -c "$SWAY_DIR/config" >"$SWAY_DIR/sway.log" 2>&1 &
   STARTED+=($!)
   SWAY_PID=$!
   until_true 10 test -S "$SWAY_DIR/run/wayland-1" || fail "sway did not start"
