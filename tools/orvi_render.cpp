@@ -56,7 +56,7 @@ Options Parse(const std::vector<std::string>& args) {
     }
     if (a != "-o" && a != "--size" && a != "--figures" && a != "--seed" && a != "--divisor" &&
         a != "--kind" && a != "--set") {
-      throw orvi::UsageError("unknown option \"" + a + "\"");
+      throw orvi::UsageError("unknown option " + orvi::Quoted(a));
     }
     if (i + 1 >= args.size()) throw orvi::UsageError(a + " needs a value");
     const std::string& v = args[++i];
@@ -64,7 +64,8 @@ Options Parse(const std::vector<std::string>& args) {
       o.output = v;
     } else if (a == "--size") {
       const auto x = v.find('x');
-      if (x == std::string::npos) throw orvi::UsageError("--size takes WxH, not \"" + v + "\"");
+      if (x == std::string::npos)
+        throw orvi::UsageError("--size takes WxH, not " + orvi::Quoted(v));
       o.width = orvi::ParseInteger<int>(v.substr(0, x), 1, 16384, "--size width");
       o.height = orvi::ParseInteger<int>(v.substr(x + 1), 1, 16384, "--size height");
     } else if (a == "--figures") {
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
 
   QSaveFile file(QString::fromStdString(o.output));
   if (!file.open(QIODevice::WriteOnly) || !surface.image().save(&file, "PNG") || !file.commit()) {
-    std::cerr << "orvi-render: cannot write \"" << o.output << "\"\n";
+    std::cerr << "orvi-render: cannot write " << orvi::Quoted(o.output) << "\n";
     return 1;
   }
   std::cout << o.output << '\n';

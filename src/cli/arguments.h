@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/quote.h"
 #include "engine/engine.h"
 
 namespace orvi {
@@ -61,7 +62,7 @@ T ParseInteger(const std::string& text, T lo, T hi, const std::string& what) {
   const std::optional<long long> v = ParseSignedWhole(text);
   if (!v || *v < static_cast<long long>(lo) || *v > static_cast<long long>(hi)) {
     throw UsageError(what + " must be a whole number from " + std::to_string(lo) + " to " +
-                     std::to_string(hi) + ", not \"" + text + "\"");
+                     std::to_string(hi) + ", not " + Quoted(text));
   }
   return static_cast<T>(*v);
 }
@@ -72,14 +73,14 @@ inline std::int16_t ParseDivisor(const std::string& text) {
     if (text == std::to_string(divisor)) return divisor;
   }
   throw UsageError("--divisor must be " + std::to_string(kFullScreenDivisor) + " or " +
-                   std::to_string(kPreviewDivisor) + ", not \"" + text + "\"");
+                   std::to_string(kPreviewDivisor) + ", not " + Quoted(text));
 }
 
 // KEY=TEXT of --set: a key of at least one character; the text may be empty.
 inline std::pair<std::string, std::string> ParseSetting(const std::string& text) {
   const auto eq = text.find('=');
   if (eq == std::string::npos || eq == 0) {
-    throw UsageError("--set takes KEY=TEXT, not \"" + text + "\"");
+    throw UsageError("--set takes KEY=TEXT, not " + Quoted(text));
   }
   return {text.substr(0, eq), text.substr(eq + 1)};
 }

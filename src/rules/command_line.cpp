@@ -66,7 +66,7 @@ StartCommand ParseCommandLine(const std::vector<std::string>& args) {
       const std::string rest = text.size() > 3 ? text.substr(3) : std::string();
       c.error = std::string(c.mode == Switch::Preview ? "/p" : "/a") +
                 " needs a window handle as a decimal number of at most 32 bits, " +
-                (rest.empty() ? std::string("and none was given") : "not \"" + rest + "\"");
+                (rest.empty() ? std::string("and none was given") : "not " + Quoted(rest));
       return c;
     }
     c.handle = *handle;

@@ -19,7 +19,7 @@ long Ranged(std::string_view option, std::string_view text, long lo, long hi) {
   const auto v = ParseSignedWhole(text);
   if (!v || *v < lo || *v > hi) {
     throw Usage{"--" + std::string(option) + " takes a whole number from " + std::to_string(lo) +
-                " to " + std::to_string(hi) + ", not \"" + std::string(text) + "\""};
+                " to " + std::to_string(hi) + ", not " + Quoted(text)};
   }
   return static_cast<long>(*v);
 }
@@ -107,8 +107,8 @@ std::string NumberOption(const SettingFacts& f, std::string_view value) {
   const long n = Ranged(o.name, value, o.zeroMeansNever ? 0 : o.lowest, o.highest);
   if (n > 0 && n < o.lowest) {
     throw Usage{"--" + std::string(o.name) + " takes 0 (never) or a whole number from " +
-                std::to_string(o.lowest) + " to " + std::to_string(o.highest) + ", not \"" +
-                std::string(value) + "\""};
+                std::to_string(o.lowest) + " to " + std::to_string(o.highest) + ", not " +
+                Quoted(value)};
   }
   // The store keeps whole multiples (tens for the clear count); a slider may give
   // any number between them.
@@ -123,7 +123,7 @@ HackOptions ParseHack(const std::vector<std::string>& args) {
     const OptionWord word = SplitOption(args[i]);
     const std::string_view name = word.name;
     if (name.empty() || !IsHackOptionName(name)) {
-      throw Usage{"unknown option \"" + args[i] + "\" (see --help)"};
+      throw Usage{"unknown option " + Quoted(args[i]) + " (see --help)"};
     }
     const CommonFlag* common = CommonFlagNamed(name);
     const SettingOption setting = SettingOptionNamed(name);
@@ -151,8 +151,8 @@ HackOptions ParseHack(const std::vector<std::string>& args) {
     } else if (name == "window-id") {
       o.windowId = ParseWindowId(value);
       if (!o.windowId || *o.windowId == 0) {
-        throw Usage{"--window-id takes a window id (hexadecimal after 0x, or decimal), not \"" +
-                    std::string(value) + "\""};
+        throw Usage{"--window-id takes a window id (hexadecimal after 0x, or decimal), not " +
+                    Quoted(value)};
       }
     } else if (takesValue) {
       SetOverride(o, setting.facts->key, NumberOption(*setting.facts, value));
@@ -198,8 +198,7 @@ HackTargetResult ResolveHackTarget(const HackOptions& options, const char* xscre
     if (xscreensaverWindow && *xscreensaverWindow) {
       const auto id = ParseWindowId(xscreensaverWindow);
       if (!id || *id == 0) {
-        r.error = std::string("XSCREENSAVER_WINDOW does not name a window: \"") +
-                  xscreensaverWindow + "\"";
+        r.error = "XSCREENSAVER_WINDOW does not name a window: " + Quoted(xscreensaverWindow);
       } else {
         r.target = {HackTarget::Kind::Window, *id};
       }

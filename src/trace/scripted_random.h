@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/random.h"
@@ -48,9 +49,28 @@ class CountingRandom final : public RandomSource {
   std::size_t count_ = 0;
 };
 
-// Parses a list of draws: one decimal number per line, each 0 <= r < 1; blank lines
-// and lines starting with '#' are skipped. Throws std::invalid_argument naming the
-// first bad line.
+// Reads a list of draws as it arrives: one decimal number per line, each
+// 0 <= r < 1; blank lines and lines starting with '#' are skipped. The list is
+// bounded (kMaxRandomFileBytes in all, kMaxRandomLineBytes a line), so that an
+// endless source ends with an error instead of all memory. Feed and Finish throw
+// std::invalid_argument naming the first bad line.
+inline constexpr std::size_t kMaxRandomFileBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxRandomLineBytes = 1024;
+
+class RandomDrawParser {
+ public:
+  void Feed(std::string_view bytes);
+  std::vector<double> Finish();
+
+ private:
+  void EndLine();
+
+  std::string line_;
+  std::size_t number_ = 0;
+  std::size_t total_ = 0;
+  std::vector<double> draws_;
+};
+
 std::vector<double> ParseRandomDraws(const std::string& text);
 
 }  // namespace orvi

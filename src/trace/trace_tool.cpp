@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 
 #include "cli/arguments.h"
+#include "cli/quote.h"
 #include "engine/engine.h"
 #include "engine/simulated_platform.h"
 #include "figures/figure_table.h"
@@ -37,7 +39,7 @@ std::vector<std::string> SplitCommas(const std::string& text) {
 
 std::pair<std::int16_t, std::int16_t> ParsePoint(const std::string& text, const std::string& what) {
   const auto parts = SplitCommas(text);
-  if (parts.size() != 2) throw UsageError(what + " takes X,Y, not \"" + text + "\"");
+  if (parts.size() != 2) throw UsageError(what + " takes X,Y, not " + Quoted(text));
   return {ParseInteger<std::int16_t>(parts[0], -32768, 32767, what + " x"),
           ParseInteger<std::int16_t>(parts[1], -32768, 32767, what + " y")};
 }
@@ -60,7 +62,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
   Options o;
   o.mode = args[0];
   if (o.mode != "figure" && o.mode != "engine" && o.mode != "settings") {
-    throw UsageError("unknown mode \"" + o.mode + "\" (figure, engine or settings)");
+    throw UsageError("unknown mode " + Quoted(o.mode) + " (figure, engine or settings)");
   }
   std::size_t i = 1;
   if (o.mode == "figure") {
@@ -84,7 +86,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     static const char* known[] = {"--from",    "--to",      "--rgb",   "--random", "--seed",
                                   "--divisor", "--figures", "--tick0", "--set"};
     if (std::find(std::begin(known), std::end(known), opt) == std::end(known)) {
-      throw UsageError("unknown option \"" + opt + "\"");
+      throw UsageError("unknown option " + Quoted(opt));
     }
     if (!belongs(opt)) throw UsageError(opt + " does not belong to " + o.mode + " mode");
     if (i + 1 >= args.size()) throw UsageError(opt + " needs a value");
@@ -95,7 +97,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.to = ParsePoint(v, "--to");
     } else if (opt == "--rgb") {
       const auto parts = SplitCommas(v);
-      if (parts.size() != 3) throw UsageError("--rgb takes R,G,B, not \"" + v + "\"");
+      if (parts.size() != 3) throw UsageError("--rgb takes R,G,B, not " + Quoted(v));
       o.rgb = {ParseInteger<std::int16_t>(parts[0], 0, 255, "--rgb red"),
                ParseInteger<std::int16_t>(parts[1], 0, 255, "--rgb green"),
                ParseInteger<std::int16_t>(parts[2], 0, 255, "--rgb blue")};
@@ -124,22 +126,39 @@ Options ParseOptions(const std::vector<std::string>& args) {
   return o;
 }
 
-std::unique_ptr<RandomSource> MakeRandom(const Options& o, std::istream& in) {
-  if (!o.randomFile) return std::make_unique<Mt64Random>(o.seed.value_or(1));
-  std::string text;
-  if (*o.randomFile == "-") {
-    text.assign(std::istreambuf_iterator<char>(in), {});
-  } else {
-    std::ifstream file(*o.randomFile, std::ios::binary);
-    if (!file) throw UsageError("cannot read the random file \"" + *o.randomFile + "\"");
-    text.assign(std::istreambuf_iterator<char>(file), {});
-    if (file.bad()) throw UsageError("cannot read the random file \"" + *o.randomFile + "\"");
+// The draws of --random, read in pieces through the bounded parser. Any read error
+// (a folder, a device that fails) ends in the one line of a usage error.
+std::vector<double> ReadRandomFile(const std::string& name, std::istream& in) {
+  const std::string cannot = "cannot read the random file " + Quoted(name);
+  std::error_code error;
+  if (name != "-" && std::filesystem::is_directory(name, error)) {
+    throw UsageError(cannot + ": it is a folder");
   }
+  std::ifstream file;
+  if (name != "-") {
+    file.open(name, std::ios::binary);
+    if (!file) throw UsageError(cannot);
+  }
+  std::istream& source = name == "-" ? in : file;
+  RandomDrawParser parser;
+  std::vector<char> chunk(1 << 16);
   try {
-    return std::make_unique<ScriptedRandom>(ParseRandomDraws(text));
+    while (source) {
+      source.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      parser.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(source.gcount())));
+    }
+    if (source.bad()) throw UsageError(cannot);
+    return parser.Finish();
   } catch (const std::invalid_argument& e) {
     throw UsageError(e.what());
+  } catch (const std::ios_base::failure&) {
+    throw UsageError(cannot);
   }
+}
+
+std::unique_ptr<RandomSource> MakeRandom(const Options& o, std::istream& in) {
+  if (!o.randomFile) return std::make_unique<Mt64Random>(o.seed.value_or(1));
+  return std::make_unique<ScriptedRandom>(ReadRandomFile(*o.randomFile, in));
 }
 
 std::string Bool(bool b) { return b ? "-1" : "0"; }

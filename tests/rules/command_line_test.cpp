@@ -80,6 +80,31 @@ TEST(CommandLine, HandleErrorSaysWhatWasGiven) {
   EXPECT_EQ(cmd.error.find('\n'), std::string::npos);
 }
 
+// What the user typed is quoted in the one error line, no control character raw.
+TEST(CommandLine, ErrorsQuoteTheArgumentWithControlsEscaped) {
+  const std::vector<std::vector<std::string>> lines = {{"/p", "1\n\x1b[2J"},
+                                                       {"--speed", "9\x1b]0;x\x07"},
+                                                       {"-root", "--bogus\r\n"},
+                                                       {"--window-id",
+                                                        "0x\x9b"
+                                                        "1"},
+                                                       {"--clear", "5\t"},
+                                                       {"--style", "\xc2\x9b"}};
+  for (const auto& args : lines) {
+    const StartCommand cmd = ParseCommandLine(args);
+    ASSERT_EQ(cmd.kind, StartCommand::Kind::Error) << args[1];
+    EXPECT_NE(cmd.error.find('"'), std::string::npos) << cmd.error;
+    for (const char c : cmd.error) {
+      const auto u = static_cast<unsigned char>(c);
+      EXPECT_FALSE(u < 0x20 || u == 0x7f || u == 0x9b) << cmd.error;
+    }
+  }
+  HackOptions root;
+  root.root = true;
+  const HackTargetResult r = ResolveHackTarget(root, "w\nx");
+  EXPECT_EQ(r.error, "XSCREENSAVER_WINDOW does not name a window: \"w\\nx\"");
+}
+
 struct HackCase {
   std::vector<std::string> args;
   bool ok;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/quote.h"
 #include "support/trace_support.h"
 
 namespace orvi::testing {
@@ -226,11 +227,63 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{With(kFigure, {"--random", "-"}), "0.5\n-0.1\n"},
         BadLine{With(kFigure, {"--random", "-"}), "half\n"},
         BadLine{With(kFigure, {"--random", "no/such/file"}), ""},
+        // A folder, an endless file, a line or a file beyond the bounds.
+        BadLine{With(kFigure, {"--random", ORVI_GOLDEN_DIR}), ""},
+        BadLine{With(kFigure, {"--random", "/dev/zero"}), ""},
+        BadLine{With(kFigure, {"--random", "-"}), std::string(2000, '0') + "\n"},
+        BadLine{With(kFigure, {"--random", "-"}), std::string(65 << 20, '\n')},
+        BadLine{With(kFigure, {"--random", "-"}), "0.5\n0.5\x1b[2J\n"},
         BadLine{With(kFigure, {"--bogus", "1"}), ""}, BadLine{{"engine", "--from", "1,1"}, ""},
         BadLine{{"engine", "--figures", "-1"}, ""},
         BadLine{{"engine", "--tick0", "4294967296"}, ""}, BadLine{{"engine", "--set", "=5"}, ""},
         BadLine{{"engine", "--set", "Speed"}, ""}, BadLine{{"settings", "--figures", "2"}, ""},
         BadLine{{"settings", "--tick0", "2"}, ""}));
+
+TEST(TraceTool, WhatTheUserTypedIsQuotedWithControlsEscaped) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"engine", "--bogus\n\x1b[31mred"},
+        std::vector<std::string>{"dr\raw"},
+        With(kFigure, {"--divisor",
+                       "\x9b"
+                       "2J"}),
+        With(kFigure, {"--random", "no/such\n\x1b]0;title\x07"})}) {
+    TraceResult r = RunTrace(args);
+    EXPECT_EQ(r.status, 2);
+    ASSERT_FALSE(r.err.empty());
+    const std::string body = r.err.substr(0, r.err.size() - 1);
+    for (const char c : body) {
+      const auto u = static_cast<unsigned char>(c);
+      EXPECT_FALSE(u < 0x20 || u == 0x7f || u == 0x9b) << r.err;
+    }
+  }
+}
+
+TEST(Quoted, EscapesControlsAndBrokenBytesAndKeepsCharacters) {
+  const struct {
+    std::string text, quoted;
+  } cases[] = {
+      {"plain", "\"plain\""},
+      {"", "\"\""},
+      {"a\nb\tc\rd", "\"a\\nb\\tc\\rd\""},
+      {"\x1b[31m", "\"\\x1b[31m\""},
+      {"say \"hi\" \\", "\"say \\\"hi\\\" \\\\\""},
+      {std::string("nul\0", 4), "\"nul\\x00\""},
+      {"\x7f", "\"\\x7f\""},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+       "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\""},
+      {"\xc2\x9b"
+       "2J",
+       "\"\\xc2\\x9b2J\""},  // U+009B, a C1 control
+      {"\x9b"
+       "2J",
+       "\"\\x9b2J\""},                          // a lone byte
+      {"caf\xe9", "\"caf\\xe9\""},              // Latin-1
+      {"\xc0\xaf", "\"\\xc0\\xaf\""},           // overlong
+      {"\xe2\x82", "\"\\xe2\\x82\""},           // cut short
+      {"\xed\xa0\x80", "\"\\xed\\xa0\\x80\""},  // a surrogate
+  };
+  for (const auto& c : cases) EXPECT_EQ(Quoted(c.text), c.quoted);
+}
 
 }  // namespace
 }  // namespace orvi::testing
