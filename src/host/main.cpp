@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/quote.h"
 #include "cli/version.h"
 #include "host/configure_mode.h"
 #include "host/hack_mode.h"
@@ -84,15 +85,16 @@ bool DisplayReachable() {
     return false;
   }
   if (!orvi::CanReachX11Display()) {
-    std::cerr << "orvi: cannot open the display \"" << qgetenv("DISPLAY").constData() << "\"\n";
+    std::cerr << "orvi: cannot open the display " << orvi::Quoted(qgetenv("DISPLAY").toStdString())
+              << '\n';
     return false;
   }
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Everything from the command line to the end of the mode's run; its windows and
+// the toolkit are gone when it returns.
+int Start(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
 #if ORVI_WITH_WAYLAND
   const orvi::WaylandOptions wayland = orvi::TakeWaylandOptions(args);
@@ -178,4 +180,13 @@ int main(int argc, char** argv) {
     return orvi::RunHack(command.hack, services);
   }
   return orvi::Dispatch(command.mode, command.handle, instances, modes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Start(argc, argv);
+  // Ended by a signal, the program has cleaned up and now ends as the signal would.
+  orvi::EndByReceivedSignal();
+  return status;
 }

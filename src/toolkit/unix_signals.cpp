@@ -14,9 +14,11 @@ namespace orvi {
 namespace {
 
 int pipeFds[2] = {-1, -1};
+volatile sig_atomic_t firstSignal = 0;
 constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 
 void OnSignal(int signo) {
+  if (firstSignal == 0) firstSignal = signo;
   const unsigned char byte = static_cast<unsigned char>(signo);
   // Only async-signal-safe calls here; a full pipe loses nothing that matters.
   [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], &byte, 1);
@@ -51,6 +53,23 @@ TerminationSignals::~TerminationSignals() {
     if (fd >= 0) ::close(fd);
     fd = -1;
   }
+}
+
+int ReceivedTerminationSignal() { return firstSignal; }
+
+void EndByReceivedSignal() {
+  const int signo = firstSignal;
+  if (signo == 0) return;
+  struct sigaction sa {};
+  sa.sa_handler = SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(signo, &sa, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signo);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signo);
+  ::_exit(128 + signo);  // the signal's default action did not end the process
 }
 
 }  // namespace orvi

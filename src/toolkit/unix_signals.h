@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SIGTERM, SIGINT and SIGHUP turned into a call on the GUI thread, so that a
 // window can run its unload and the program end cleanly instead of dying with the
-// cursor hidden and the server's screen saver off.
+// cursor hidden and the server's screen saver off. Once clean, the program still
+// ends as the signal would have ended it, so that its caller can tell a signal from
+// a user's touch.
 #pragma once
 
 #include <functional>
@@ -23,5 +25,13 @@ class TerminationSignals {
   std::function<void(int)> onSignal_;
   std::unique_ptr<QSocketNotifier> notifier_;
 };
+
+// The first termination signal that came while a TerminationSignals lived; 0 for none.
+int ReceivedTerminationSignal();
+
+// After the clean-up: when a termination signal came, ends the process by that
+// signal with its default action (exit status 128 + its number to a shell). Returns
+// only when none came.
+void EndByReceivedSignal();
 
 }  // namespace orvi

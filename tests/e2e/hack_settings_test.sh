@@ -60,7 +60,7 @@ echo "with --black -fps: background $bg, $(white_pixels "$WORK/shot.png" "$overl
 [ "$(white_pixels "$WORK/shot.png" 150x34+250+14)" -eq 0 ] || fail "text outside the corner"
 kill -TERM $hack
 wait_exit $hack 3
-[ "$RC" = 0 ] || fail "exit status $RC"
+[ "$RC" = 143 ] || fail "exit status $RC after SIGTERM, not 128 + 15"
 
 cmp -s "$WORK/stored" "$XDG_CONFIG_HOME/Quilmor/settings.ini" || fail "the hack changed the stored settings"
 echo "PASS"

@@ -24,7 +24,7 @@ t0=$(now_ms)
 kill -TERM $hack
 wait_exit $hack 2
 echo "SIGTERM to exit: $(($(now_ms) - t0)) ms"
-[ "$RC" = 0 ] || fail "exit status $RC after SIGTERM"
+[ "$RC" = 143 ] || fail "exit status $RC after SIGTERM, not 128 + 15"
 if [ -f "$XDG_CONFIG_HOME/Quilmor/settings.ini" ]; then
   ! grep -qi '^speed=9' "$XDG_CONFIG_HOME/Quilmor/settings.ini" || fail "--speed was saved"
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # orvi /s covers the screen with figures, stays without input, tolerates three mouse
-# moves and closes on the fourth; a key and a click close it too.
+# moves and closes on the fourth; a key and a click close it too; a signal ends it
+# as that signal.
 source "$(dirname "$0")/xvfb_common.sh"
 start_xvfb 1024x768
 
@@ -49,8 +50,12 @@ for input in "key x" "click 1"; do
   [ "$RC" = 0 ] || fail "exit status $RC after $input"
 done
 
-start_saver
-kill -TERM $SAVER
-wait_exit $SAVER 3
-[ "$RC" = 0 ] || fail "SIGTERM gave status $RC"
+# Ended by a signal, the saver cleans up and then ends by that signal, as a shell
+# sees it: 128 + its number.
+for sig in TERM:143 INT:130 HUP:129; do
+  start_saver
+  kill -"${sig%:*}" $SAVER
+  wait_exit $SAVER 3
+  [ "$RC" = "${sig#*:}" ] || fail "SIG${sig%:*} gave status $RC"
+done
 echo "PASS"

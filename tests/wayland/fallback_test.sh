@@ -21,5 +21,5 @@ fullscreen=$(swaymsg -t get_tree -r | awk '/"fullscreen_mode"/ { mode = $2 }
 [ "$fullscreen" = 2 ] || fail "$fullscreen full-screen windows, not 2"
 kill -TERM $ORVI_PID
 wait_exit $ORVI_PID 5
-[ "$RC" = 0 ] || fail "status $RC after SIGTERM"
+[ "$RC" = 143 ] || fail "status $RC after SIGTERM, not 128 + 15"
 echo "PASS"
