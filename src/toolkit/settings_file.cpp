@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -193,20 +194,25 @@ Loaded Load(const std::string& path) {
   f.state = State::Unreadable;
   if (::fstat(fd, &f.st) == 0 && S_ISREG(f.st.st_mode) &&
       static_cast<std::size_t>(f.st.st_size) <= kMaxFileBytes) {
-    f.bytes.resize(kMaxFileBytes + 1);
+    // Room for what the size says and one byte more, to see the end; a file that
+    // grows meanwhile gets more room, up to the limit.
+    f.bytes.resize(static_cast<std::size_t>(f.st.st_size) + 1);
     std::size_t got = 0;
     for (;;) {
+      if (got == f.bytes.size()) {
+        if (got > kMaxFileBytes) break;
+        f.bytes.resize(std::min(2 * got, kMaxFileBytes + 1));
+      }
       const ssize_t n = ::read(fd, f.bytes.data() + got, f.bytes.size() - got);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) break;
-      got += static_cast<std::size_t>(n);
-      if (n == 0 || got > kMaxFileBytes) {
-        if (got <= kMaxFileBytes) f.state = State::Text;
+      if (n == 0) {
+        f.state = State::Text;
         break;
       }
+      got += static_cast<std::size_t>(n);
     }
     f.bytes.resize(f.state == State::Text ? got : 0);
-    f.bytes.shrink_to_fit();
   }
   ::close(fd);
   // Any byte may stand in a comment or a value; a NUL means this is not text at all.
