@@ -259,6 +259,15 @@ int RunSettings(const Options& o, CountingRandom& counted, std::ostream& out) {
 
 }  // namespace
 
+std::string TraceArgumentsError(const std::vector<std::string>& args) {
+  try {
+    ParseOptions(args);
+  } catch (const UsageError& e) {
+    return e.what();
+  }
+  return {};
+}
+
 int RunTraceTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                  std::ostream& err) {
   std::unique_ptr<RandomSource> random;

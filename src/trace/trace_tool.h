@@ -14,4 +14,8 @@ namespace orvi {
 int RunTraceTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                  std::ostream& err);
 
+// Reads the command line only: empty when it is good, else the line the tool would
+// print before it exits 2 (without the tool's name).
+std::string TraceArgumentsError(const std::vector<std::string>& args);
+
 }  // namespace orvi
