@@ -10,7 +10,10 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <iostream>
+#include <set>
 
+#include "cli/quote.h"
 #include "settings/store.h"
 
 namespace orvi {
@@ -22,18 +25,32 @@ constexpr int kAnswerMs = 1000;
 constexpr char kActivate[] = "activate\n";
 constexpr char kProbe[] = "probe\n";
 
+bool IsPrivateFolder(const char* path, bool followLink) {
+  struct stat st {};
+  const int got = followLink ? ::stat(path, &st) : ::lstat(path, &st);
+  return got == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
 // A folder only this user can enter: the session's runtime folder when it is one,
-// else the shared temporary folder, where the socket's owner is checked instead.
+// else the user's own folder in the temporary folder, <tmp>/orvi-<uid>, made 0700,
+// its owner and mode checked so that no other user can have put a name in it first.
+// Empty when that folder is not private; the user is told once, and the program
+// goes on without finding other instances.
 std::string BeaconDir() {
   const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && runtime.startsWith('/')) {
-    struct stat st {};
-    if (::stat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-        (st.st_mode & 077) == 0) {
-      return runtime.toStdString();
-    }
+  if (!runtime.isEmpty() && runtime.startsWith('/') && IsPrivateFolder(runtime.constData(), true)) {
+    return runtime.toStdString();
   }
-  return QDir::tempPath().toStdString();
+  const std::string own = QDir::tempPath().toStdString() + "/orvi-" + std::to_string(::getuid());
+  ::mkdir(own.c_str(), 0700);
+  if (IsPrivateFolder(own.c_str(), false)) return own;
+  static std::set<std::string> told;
+  if (told.insert(own).second) {
+    std::cerr << "orvi: " << Quoted(own)
+              << " is not a private folder of this user, so another running instance "
+                 "cannot be found and this one may run beside it\n";
+  }
+  return {};
 }
 
 // The title as a file name: case folded as titles are matched, and every other
@@ -63,7 +80,7 @@ bool PeerIsThisUser(QLocalSocket& socket) {
 
 bool Ask(std::string_view title, const char* request) {
   const std::string path = BeaconPath(title);
-  if (!IsOurSocket(path)) return false;
+  if (path.empty() || !IsOurSocket(path)) return false;
   QLocalSocket socket;
   socket.connectToServer(QString::fromStdString(path));
   if (!socket.waitForConnected(kConnectMs)) return false;
@@ -79,7 +96,9 @@ bool Ask(std::string_view title, const char* request) {
 }  // namespace
 
 std::string BeaconPath(std::string_view title) {
-  return BeaconDir() + "/orvi-" + std::to_string(::getuid()) + "-" + FileNameOf(title);
+  const std::string dir = BeaconDir();
+  if (dir.empty()) return {};
+  return dir + "/orvi-" + std::to_string(::getuid()) + "-" + FileNameOf(title);
 }
 
 bool BringRunningInstanceToFront(std::string_view title) { return Ask(title, kActivate); }
@@ -91,6 +110,7 @@ class InstanceBeacon::Impl {
   Impl(std::string_view title, std::function<void()> onActivate)
       : onActivate_(std::move(onActivate)) {
     const std::string path = BeaconPath(title);
+    if (path.empty()) return;
     // Listening replaces whatever socket file is there, a live instance's too; so a
     // file is only cleared once nobody answers on it (a crash left it behind).
     if (IsInstanceRunning(title)) return;

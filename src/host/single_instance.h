@@ -37,7 +37,8 @@ class InstanceBeacon {
   std::unique_ptr<Impl> impl_;
 };
 
-// The socket path that stands for a title; exposed for tests.
+// The socket path that stands for a title; exposed for tests. Empty when there is
+// no private folder for it (see BeaconDir), and then no instance can be found.
 std::string BeaconPath(std::string_view title);
 
 }  // namespace orvi

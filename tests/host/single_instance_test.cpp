@@ -2,14 +2,18 @@
 // The beacon by which one process finds another's window by its title.
 #include "host/single_instance.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
 #include <future>
 
 namespace orvi {
@@ -121,6 +125,100 @@ TEST_F(SingleInstanceTest, NameIsPerUserAndPrivate) {
   EXPECT_NE(path.find("-" + std::to_string(::getuid()) + "-"), std::string::npos);
   EXPECT_EQ(path, BeaconPath("ORVI configure"));
   EXPECT_NE(path, BeaconPath("orvi Screen Saver"));
+}
+
+// Without a usable runtime folder the beacon goes to the user's own folder in the
+// temporary folder, and only when nobody else can have made it.
+class PrivateFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp_.isValid());
+    savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
+    savedTmp_ = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp_.path().toUtf8());
+    own_ = tmp_.path().toStdString() + "/orvi-" + std::to_string(::getuid());
+  }
+  void TearDown() override {
+    qputenv("XDG_RUNTIME_DIR", savedRuntime_);
+    qputenv("TMPDIR", savedTmp_);
+  }
+
+  QTemporaryDir tmp_;
+  QByteArray savedRuntime_, savedTmp_;
+  std::string own_;
+};
+
+TEST_F(PrivateFolderTest, IsMadeForTheUserAloneWhenTheRuntimeFolderCannotBeUsed) {
+  // Unset, relative, or open to others.
+  QTemporaryDir open;
+  QFile::setPermissions(open.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadOther | QFile::ExeOther);
+  for (const QByteArray& runtime : {QByteArray(), QByteArray("run"), open.path().toUtf8()}) {
+    if (runtime.isEmpty()) {
+      qunsetenv("XDG_RUNTIME_DIR");
+    } else {
+      qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+    const std::string path = BeaconPath("orvi Screen Saver");
+    EXPECT_EQ(path, own_ + "/orvi-" + std::to_string(::getuid()) + "-orvi-screen-saver");
+    struct stat st {};
+    ASSERT_EQ(::lstat(own_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+  }
+  InstanceBeacon beacon("orvi Screen Saver", [] {});
+  EXPECT_TRUE(beacon.listening());
+  struct stat st {};
+  ASSERT_EQ(::lstat(BeaconPath("orvi Screen Saver").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+}
+
+TEST_F(PrivateFolderTest, AFolderThatIsNotTheUsersAloneIsSaidOnceAndNotUsed) {
+  qunsetenv("XDG_RUNTIME_DIR");
+  const std::string elsewhere = tmp_.path().toStdString() + "/elsewhere";
+  ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string& own)> make;  // false: cannot be made here
+  } cases[] = {
+      {"open to others",
+       [](const std::string& own) {
+         return ::mkdir(own.c_str(), 0700) == 0 && ::chmod(own.c_str(), 0755) == 0;
+       }},
+      {"a link to a folder of the user's",
+       [&](const std::string& own) { return ::symlink(elsewhere.c_str(), own.c_str()) == 0; }},
+      {"a file",
+       [](const std::string& own) {
+         return ::close(::open(own.c_str(), O_CREAT | O_WRONLY, 0600)) == 0;
+       }},
+      {"another user's",
+       [](const std::string& own) {
+         return ::geteuid() == 0 && ::mkdir(own.c_str(), 0700) == 0 &&
+                ::chown(own.c_str(), 65534, 65534) == 0;
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    // A temporary folder of its own for each case, as each folder is said once.
+    const std::string tmp = tmp_.path().toStdString() + "/case" + std::to_string(++n);
+    ASSERT_EQ(::mkdir(tmp.c_str(), 0700), 0);
+    qputenv("TMPDIR", QByteArray::fromStdString(tmp));
+    const std::string own = tmp + "/orvi-" + std::to_string(::getuid());
+    if (!c.make(own)) continue;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(BeaconPath("orvi Screen Saver"), "") << c.name;
+    {
+      InstanceBeacon beacon("orvi Screen Saver", [] {});
+      EXPECT_FALSE(beacon.listening()) << c.name;
+    }
+    EXPECT_FALSE(IsInstanceRunning("orvi Screen Saver")) << c.name;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.name << ": " << said;
+    EXPECT_NE(said.find("not a private folder"), std::string::npos) << said;
+    // Nothing was put in the folder the link leads to.
+    EXPECT_EQ(::rmdir(elsewhere.c_str()), 0) << c.name;
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+  }
 }
 
 }  // namespace
