@@ -12,6 +12,7 @@
 #include "rules/command_line.h"
 #include "rules/dispatch.h"
 #include "rules/hack_options.h"
+#include "rules/titles.h"
 #include "trace/trace_tool.h"
 
 using orvi::fuzz::Check;
@@ -23,7 +24,7 @@ class Instances final : public orvi::RunningInstances {
  public:
   explicit Instances(unsigned bits) : dialog_(bits & 1), saver_(bits & 2) {}
   bool BringToFront(std::string_view title) override {
-    Check(title == orvi::kDialogSearchTitle, "only the dialog is brought forward");
+    Check(title == orvi::kDialogTitle, "only the dialog is brought forward");
     return dialog_;
   }
   bool IsRunning(std::string_view title) override {

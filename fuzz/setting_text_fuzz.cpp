@@ -10,6 +10,7 @@
 #include "fuzz_check.h"
 #include "rules/dialog_values.h"
 #include "settings/memory_store.h"
+#include "settings/setting_table.h"
 #include "settings/settings.h"
 #include "trace/scripted_random.h"
 
@@ -64,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int check = orvi::CheckFromText(read);
     Check(key != orvi::SettingKey::Background || check == 0 || check == 1, "check box", read);
     const orvi::ClearChoice clear = orvi::ClearChoiceFromText(read);
+    const orvi::ControlRange& count = orvi::FactsOf(orvi::SettingKey::ClearFreq).control;
     Check(key != orvi::SettingKey::ClearFreq || clear.never ||
-              (clear.count >= orvi::kCountLowest && clear.count <= orvi::kCountHighest),
+              (clear.count >= count.lowest && clear.count <= count.highest),
           "count bar", read);
     const int position = orvi::VarietyPositionFromText(read);
     Check(key != orvi::SettingKey::Style || (position >= 0 && position <= 4), "style list", read);
