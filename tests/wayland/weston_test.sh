@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # On a compositor without the layer shell (a headless weston) the saver finds none,
 # says so in one line and draws in a full-screen window of Qt's Wayland platform;
-# SIGTERM ends it cleanly. Screenshots come from weston's own screenshooter.
+# SIGTERM ends it after its clean-up, by that signal. Screenshots come from weston's own screenshooter.
 source "$(dirname "$0")/sway_common.sh"
 for tool in weston weston-screenshooter; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -22,7 +22,11 @@ shot() {
     mv "$WORK"/shots/*.png "$WORK/shot.png" 2>/dev/null
 }
 pixel() { convert "$WORK/shot.png" -format "%[pixel:p{$1}]" info:; }
-shot || fail "no screenshot from weston"
+# The desktop as weston has finished drawing it: two screenshots alike.
+settled() {
+  shot && mv "$WORK/shot.png" "$WORK/previous.png" && shot && cmp -s "$WORK/previous.png" "$WORK/shot.png"
+}
+until_true 10 settled || fail "no steady screenshot from weston"
 desktop=$(pixel 0,0)
 
 start_orvi /s
@@ -37,5 +41,5 @@ until_true 10 covered || fail "the screen is not covered with figures"
 alive $ORVI_PID || fail "the saver ended by itself"
 kill -TERM $ORVI_PID
 wait_exit $ORVI_PID 5
-[ "$RC" = 0 ] || fail "status $RC after SIGTERM"
+[ "$RC" = 143 ] || fail "status $RC after SIGTERM, not 128 + 15"
 echo "PASS"
