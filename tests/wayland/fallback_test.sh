@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Without the layer shell (--no-layer-shell, as on a compositor that has none) the
 # saver is a full-screen Qt window per output on Qt's Wayland platform, with one
-# line on standard error, and SIGTERM ends it (by that signal, after its clean-up). Its input handlers are the
-# X11 saver's (tested there); on headless sway a key sent by wtype does not
-# always reach a Qt window, so this test does not lean on it.
+# line on standard error, and SIGTERM ends it (by that signal, after its
+# clean-up). Its input handlers are the X11 saver's (tested there); on headless
+# sway a key sent by wtype does not always reach a Qt window, so this test does not
+# lean on it.
 source "$(dirname "$0")/sway_common.sh"
 start_sway 640x480
 add_output 400x300 640

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # On a compositor without the layer shell (a headless weston) the saver finds none,
 # says so in one line and draws in a full-screen window of Qt's Wayland platform;
-# SIGTERM ends it after its clean-up, by that signal. Screenshots come from weston's own screenshooter.
+# SIGTERM ends it after its clean-up, by that signal. Screenshots come from
+# weston's own screenshooter.
 source "$(dirname "$0")/sway_common.sh"
 for tool in weston weston-screenshooter; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
