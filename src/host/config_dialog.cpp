@@ -60,13 +60,6 @@ QLabel* BoxedLabel(QWidget* parent, Qt::Alignment alignment) {
 Box BoxOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 QRect RectOf(const Box& b) { return {b.left, b.top, b.width, b.height}; }
 
-// A control's place as drawn, grown to what its text (or its arrows) needs.
-QRect Grown(QWidget* w, QSize needs) {
-  QRect r = w->geometry();
-  r.setSize(r.size().expandedTo(needs));
-  return r;
-}
-
 // A boxed value label wide enough for its widest value.
 QSize ValueLabelNeeds(const QLabel* label, const QString& widest) {
   const QFontMetrics m(label->font());
@@ -79,20 +72,19 @@ QSize BarNeeds(QWidget* bar) {
   return {extent, 2 * extent};
 }
 
-// Moves and grows the widgets so that none overlaps another; returns what holds
-// them, no smaller than atLeast.
-QSize Separate(const std::vector<std::pair<QWidget*, QRect>>& places, QSize atLeast, int top) {
+// Moves and grows the widgets, each from its place as drawn to what it needs, so
+// that none overlaps another; returns what holds them, no smaller than atLeast.
+QSize Separate(const std::vector<std::pair<QWidget*, QSize>>& needs, QSize atLeast, int top) {
   constexpr int kGap = 1;
-  constexpr int kMargin = 4;  // the 60 twips the layout keeps at its edges
   std::vector<Box> boxes;
-  for (const auto& [w, r] : places) {
-    Box b = BoxOf(r);
-    b.top = std::max(b.top, top);
-    boxes.push_back(b);
+  std::vector<Needs> sizes;
+  for (const auto& [w, size] : needs) {
+    boxes.push_back(BoxOf(w->geometry()));
+    sizes.push_back({size.width(), size.height()});
   }
-  SeparateBoxes(boxes, kGap);
-  for (std::size_t i = 0; i < places.size(); ++i) places[i].first->setGeometry(RectOf(boxes[i]));
-  const Box all = Enclosing(boxes, kMargin, {0, 0, atLeast.width(), atLeast.height()});
+  const Box all = FitGroup(boxes, sizes, top, kGap, PixelsFromTwips(kFitMarginTwips),
+                           {0, 0, atLeast.width(), atLeast.height()});
+  for (std::size_t i = 0; i < needs.size(); ++i) needs[i].first->setGeometry(RectOf(boxes[i]));
   return {all.width, all.height};
 }
 
@@ -209,29 +201,28 @@ void ConfigDialog::FitToFonts() {
   credits.setText(QString::fromUtf8(kCreditsText.data(), static_cast<int>(kCreditsText.size())));
   const int creditsHeight = credits.heightForWidth(c_.Credits->width());
 
-  const QSize frameSize = Separate(
-      {{c_.ClrInterval, Grown(c_.ClrInterval, c_.ClrInterval->sizeHint())},
-       {c_.LinesLbl, Grown(c_.LinesLbl, ValueLabelNeeds(c_.LinesLbl, QStringLiteral("320 ")))},
-       {c_.LinesScrl, Grown(c_.LinesScrl, BarNeeds(c_.LinesScrl))},
-       {c_.Label3, Grown(c_.Label3, c_.Label3->sizeHint())},
-       {c_.ClrNever, Grown(c_.ClrNever, c_.ClrNever->sizeHint())}},
-      c_.Frame1->size(), c_.Frame1->contentsRect().top());
+  const QSize frameSize =
+      Separate({{c_.ClrInterval, c_.ClrInterval->sizeHint()},
+                {c_.LinesLbl, ValueLabelNeeds(c_.LinesLbl, QStringLiteral("320 "))},
+                {c_.LinesScrl, BarNeeds(c_.LinesScrl)},
+                {c_.Label3, c_.Label3->sizeHint()},
+                {c_.ClrNever, c_.ClrNever->sizeHint()}},
+               c_.Frame1->size(), c_.Frame1->contentsRect().top());
   c_.Frame1->resize(frameSize);
 
-  const QSize client = Separate(
-      {{c_.PreviewPic, c_.PreviewPic->geometry()},
-       {c_.OKBtn, Grown(c_.OKBtn, c_.OKBtn->sizeHint())},
-       {c_.CancelBtn, Grown(c_.CancelBtn, c_.CancelBtn->sizeHint())},
-       {c_.Label2, Grown(c_.Label2, c_.Label2->sizeHint())},
-       {c_.CompList, Grown(c_.CompList, widestList.sizeHint())},
-       {c_.Label1, Grown(c_.Label1, c_.Label1->sizeHint())},
-       {c_.SpeedLbl, Grown(c_.SpeedLbl, ValueLabelNeeds(c_.SpeedLbl, QStringLiteral("9")))},
-       {c_.SpeedScrl, Grown(c_.SpeedScrl, BarNeeds(c_.SpeedScrl))},
-       {c_.BackOpt, Grown(c_.BackOpt, c_.BackOpt->sizeHint())},
-       {c_.ConnectOpt, Grown(c_.ConnectOpt, c_.ConnectOpt->sizeHint())},
-       {c_.Frame1, c_.Frame1->geometry()},
-       {c_.Credits, Grown(c_.Credits, QSize(0, creditsHeight))}},
-      size(), 0);
+  const QSize client = Separate({{c_.PreviewPic, QSize()},
+                                 {c_.OKBtn, c_.OKBtn->sizeHint()},
+                                 {c_.CancelBtn, c_.CancelBtn->sizeHint()},
+                                 {c_.Label2, c_.Label2->sizeHint()},
+                                 {c_.CompList, widestList.sizeHint()},
+                                 {c_.Label1, c_.Label1->sizeHint()},
+                                 {c_.SpeedLbl, ValueLabelNeeds(c_.SpeedLbl, QStringLiteral("9"))},
+                                 {c_.SpeedScrl, BarNeeds(c_.SpeedScrl)},
+                                 {c_.BackOpt, c_.BackOpt->sizeHint()},
+                                 {c_.ConnectOpt, c_.ConnectOpt->sizeHint()},
+                                 {c_.Frame1, QSize()},
+                                 {c_.Credits, QSize(0, creditsHeight)}},
+                                size(), 0);
   setFixedSize(client);
 }
 

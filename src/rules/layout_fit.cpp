@@ -47,4 +47,18 @@ Box Enclosing(const std::vector<Box>& boxes, int margin, Box atLeast) {
   return out;
 }
 
+Box FitGroup(std::vector<Box>& boxes, const std::vector<Needs>& needs, int top, int gap, int margin,
+             Box atLeast) {
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    Box& b = boxes[i];
+    if (i < needs.size()) {
+      b.width = std::max(b.width, needs[i].width);
+      b.height = std::max(b.height, needs[i].height);
+    }
+    b.top = std::max(b.top, top);
+  }
+  SeparateBoxes(boxes, gap);
+  return Enclosing(boxes, margin, atLeast);
+}
+
 }  // namespace orvi

@@ -28,4 +28,20 @@ void SeparateBoxes(std::vector<Box>& boxes, int gap);
 // right and bottom, and is no smaller than atLeast.
 Box Enclosing(const std::vector<Box>& boxes, int margin, Box atLeast);
 
+// What a control needs to show itself whole (its text, its glyph, its arrows);
+// 0 where it takes its drawn size as it is.
+struct Needs {
+  int width = 0, height = 0;
+};
+
+// The room the layout keeps at its right and bottom edges, in twips.
+inline constexpr int kFitMarginTwips = 60;
+
+// Fits one group of controls (a dialog's, or a frame's) to what they need: each
+// control starts at its drawn place (boxes, in pixels), grows to its needs, is
+// kept at or below top, and moves right or down off the others (SeparateBoxes).
+// Returns what holds them with margin to spare, no smaller than atLeast.
+Box FitGroup(std::vector<Box>& boxes, const std::vector<Needs>& needs, int top, int gap, int margin,
+             Box atLeast);
+
 }  // namespace orvi

@@ -58,5 +58,23 @@ TEST(Enclosing, GrowsPastTheDrawnSizeOnlyWhereABoxNeedsIt) {
   EXPECT_EQ(Enclosing({{4, 260, 100, 10}}, 4, drawn), (Box{0, 0, 253, 274}));
 }
 
+// A label whose text is wider than drawn grows into the value beside it, which
+// moves right; a control drawn above the top of its frame's inside is kept
+// below it; the group grows only where a control needs it.
+TEST(FitGroup, GrowsToTheNeedsKeepsBelowTheTopAndHoldsThemAll) {
+  std::vector<Box> boxes{{148, 132, 66, 17}, {216, 128, 17, 20}, {4, 2, 45, 21}};
+  const Box all = FitGroup(boxes, {{70, 13}, {}, {0, 0}}, 10, 1, 4, {0, 0, 253, 269});
+  EXPECT_EQ(boxes, (std::vector<Box>{{148, 132, 70, 17}, {219, 128, 17, 20}, {4, 10, 45, 21}}));
+  EXPECT_EQ(all, (Box{0, 0, 253, 269}));
+
+  std::vector<Box> fits{{148, 132, 66, 17}, {216, 128, 17, 20}};
+  FitGroup(fits, {{60, 13}, {17, 0}}, 0, 1, 4, {0, 0, 253, 269});
+  EXPECT_EQ(fits, (std::vector<Box>{{148, 132, 66, 17}, {216, 128, 17, 20}}))
+      << "moved though it fits";
+
+  std::vector<Box> wide{{200, 0, 40, 17}};
+  EXPECT_EQ(FitGroup(wide, {{60, 0}}, 0, 1, 4, {0, 0, 253, 269}), (Box{0, 0, 264, 269}));
+}
+
 }  // namespace
 }  // namespace orvi

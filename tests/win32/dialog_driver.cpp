@@ -83,6 +83,35 @@ COLORREF ScreenPixel(HWND w, int x, int y) {
   return c;
 }
 
+// The width of a control's text on one line in the dialog's font (8 points of
+// "MS Shell Dlg" at the dialog's density; a font handle of another process is of
+// no use here), with an ampersand marking the access key as the control draws it.
+long TextWidth(HWND w, UINT dpi) {
+  wchar_t text[512] = {};
+  GetWindowTextW(w, text, 512);
+  LOGFONTW lf{};
+  lf.lfHeight = -MulDiv(8, static_cast<int>(dpi), 72);
+  lf.lfWeight = FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  wcscpy(lf.lfFaceName, L"MS Shell Dlg");
+  HFONT font = CreateFontIndirectW(&lf);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT r{};
+  DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(font);
+  return r.right - r.left;
+}
+
+int MetricForDpi(int index, UINT dpi) {
+  using MetricFn = int(WINAPI*)(int, UINT);
+  const auto forDpi = reinterpret_cast<MetricFn>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi")));
+  return forDpi ? forDpi(index, dpi) : GetSystemMetrics(index);
+}
+
 int State() {
   HWND dialog = FindDialog();
   if (!dialog) return Fail("no dialog");
@@ -109,6 +138,13 @@ int State() {
               Hex(GetSysColor(COLOR_WINDOW)).c_str(), Hex(GetSysColor(COLOR_WINDOWTEXT)).c_str(),
               Hex(GetSysColor(COLOR_HIGHLIGHT)).c_str(),
               Hex(GetSysColor(COLOR_HIGHLIGHTTEXT)).c_str());
+  using DpiFn = UINT(WINAPI*)(HWND);
+  const auto dpiOf = reinterpret_cast<DpiFn>(
+      reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetDpiForWindow")));
+  const UINT dpi = dpiOf ? dpiOf(dialog) : 96;
+  // What a check box's glyph and a bar's arrows take at the dialog's density.
+  std::printf("sys.check=%d\nsys.vscroll=%d\n", MetricForDpi(SM_CXMENUCHECK, dpi),
+              MetricForDpi(SM_CXVSCROLL, dpi));
   HWND focus = nullptr;
   GUITHREADINFO gui{};
   gui.cbSize = sizeof gui;
@@ -133,6 +169,7 @@ int State() {
     std::printf("%s.enabled=%d\n", c.name, IsWindowEnabled(w) ? 1 : 0);
     std::printf("%s.focus=%d\n", c.name, w == focus ? 1 : 0);
     std::printf("%s.text=%s\n", c.name, TextOf(w).c_str());
+    std::printf("%s.textwidth=%ld\n", c.name, TextWidth(w, dpi));
     std::printf("%s.screen=%ld,%ld\n", c.name, wr.left, wr.top);
     if (std::strcmp(cls, "ScrollBar") == 0) {
       std::printf("%s.pos=%ld\n", c.name, static_cast<long>(SendMessageA(w, SBM_GETPOS, 0, 0)));

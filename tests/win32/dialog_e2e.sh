@@ -95,7 +95,8 @@ ok
 echo "a second /c brings the dialog forward and opens none; /s starts no saver"
 
 # ---- The controls ---------------------------------------------------------------------
-# The place of each control, in twips (left top width height) on the client area.
+# The place of each control as drawn, in twips (left top width height) on the client
+# area; those marked in-frame relative to the Clear Screen frame.
 layout="PreviewPic 60 60 2400 1800
 OKBtn 2715 60 975 375
 CancelBtn 2715 540 975 375
@@ -107,24 +108,97 @@ CompList 780 1980 1395 315
 BackOpt 60 2400 2055 255
 ConnectOpt 60 2640 2055 315
 Frame1 30 3000 2085 975
-ClrInterval $((30 + 120)) $((3000 + 240)) 675 315
-LinesLbl $((30 + 840)) $((3000 + 240)) 435 300
-LinesScrl $((30 + 1260)) $((3000 + 240)) 255 305
-Label3 $((30 + 1560)) $((3000 + 285)) 465 255
-ClrNever $((30 + 120)) $((3000 + 540)) 975 315
-Credits 2220 2400 1515 1575"
+Credits 2220 2400 1515 1575
+ClrInterval 120 240 675 315 in-frame
+LinesLbl 840 240 435 300 in-frame
+LinesScrl 1260 240 255 305 in-frame
+Label3 1560 285 465 255 in-frame
+ClrNever 120 540 975 315 in-frame"
 px() { awk -v t="$1" 'BEGIN { printf "%.0f", t / 15 }'; }
+
+# fit_problems TWIPS_PER_PIXEL EXACT...: what is wrong with the places in $WORK/state,
+# one line each (nothing when all is well). Every control starts at its twips place
+# and may only grow and move right or down; those named EXACT (whose texts fit the
+# places as drawn under Wine's dialog font) stay exactly there. No two controls
+# overlap; all lie inside the dialog, those of the Clear Screen frame inside the
+# frame; none is narrower than its text, a check box's text and glyph, or a bar's
+# arrows.
+fit_problems() {
+  local per=$1
+  shift
+  awk -v per="$per" -v exact=" $* " '
+    function round(v) { return sprintf("%.0f", v) + 0 }
+    FNR == NR {
+      name = $1; frame = (NF == 6)
+      L[name] = round($2 / per); T[name] = round($3 / per)
+      W[name] = round($4 / per); H[name] = round($5 / per)
+      group[name] = frame ? "frame" : "dialog"; names[++n] = name
+      next
+    }
+    { split($0, kv, "="); key = kv[1]; value = substr($0, length(key) + 2) }
+    key ~ /\.rect$/ { sub(/\.rect$/, "", key); rect[key] = value }
+    key ~ /\.textwidth$/ { sub(/\.textwidth$/, "", key); text[key] = value }
+    key == "dialog.client" { split(value, c, ","); cw = c[1] + 0; ch = c[2] + 0 }
+    key == "sys.check" { check = value + 0 }
+    key == "sys.vscroll" { bar = value + 0 }
+    END {
+      for (i = 1; i <= n; i++) {
+        a = names[i]
+        if (!(a in rect)) { print a " has no place"; continue }
+        split(rect[a], r, ","); x[a] = r[1] + 0; y[a] = r[2] + 0; w[a] = r[3] + 0; h[a] = r[4] + 0
+      }
+      fx = x["Frame1"]; fy = y["Frame1"]
+      for (i = 1; i <= n; i++) {
+        a = names[i]
+        drawn = L[a] "," T[a] "," W[a] "," H[a]
+        if (group[a] == "frame") drawn = (fx + L[a]) "," (fy + T[a]) "," W[a] "," H[a]
+        split(drawn, d, ",")
+        if (index(exact, " " a " ") && rect[a] != drawn) print a " at " rect[a] ", drawn at " drawn
+        if (x[a] < d[1] || y[a] < d[2] || w[a] < d[3] || h[a] < d[4])
+          print a " at " rect[a] " moved left or up or shrank from " drawn
+        if (group[a] == "dialog" && (x[a] < 0 || y[a] < 0 || x[a] + w[a] > cw || y[a] + h[a] > ch))
+          print a " at " rect[a] " leaves the dialog " cw "x" ch
+        if (group[a] == "frame" && (x[a] <= fx || y[a] <= fy || x[a] + w[a] >= fx + w["Frame1"] ||
+                                   y[a] + h[a] >= fy + h["Frame1"]))
+          print a " at " rect[a] " leaves the frame at " rect["Frame1"]
+        for (j = i + 1; j <= n; j++) {
+          b = names[j]
+          if (group[a] != group[b]) continue
+          if (x[a] < x[b] + w[b] && x[b] < x[a] + w[a] && y[a] < y[b] + h[b] && y[b] < y[a] + h[a])
+            print a " at " rect[a] " overlaps " b " at " rect[b]
+        }
+        need = text[a] + 0
+        if (a ~ /Opt$|^Clr/) need = check + text[a]
+        if (a ~ /Scrl$/) need = bar
+        if (a == "CompList") need = bar + text[a]
+        if (a ~ /Lbl$/) need = text[a] + 2
+        if (a != "PreviewPic" && a != "Credits" && w[a] < need)
+          print a " is " w[a] " wide, narrower than the " need " its text needs"
+      }
+    }' <(cat <<<"$layout") "$WORK/state"
+}
+# expect_fit TWIPS_PER_PIXEL EXACT...: fails with what fit_problems finds.
+expect_fit() {
+  local problems
+  problems=$(fit_problems "$@")
+  [ -z "$problems" ] || fail "the layout: $problems"
+  ok
+}
 
 # With nothing stored: the initial values and the defaults.
 state
-expect dialog.client "$(px 3795),$(px 4035)" "client area"
 style=$(get dialog.style)
 # No minimise or maximise box, no sizing border.
 [ $((style & 0x00070000)) = 0 ] || fail "dialog style $style has a sizing border or a box"
 ok
-while read -r name l t w h; do
-  expect "$name.rect" "$(px "$l"),$(px "$t"),$(px "$w"),$(px "$h")" "$name's place"
-done <<<"$layout"
+IFS=, read -r cw ch <<<"$(get dialog.client)"
+[ "$cw" -ge "$(px 3795)" ] && [ "$ch" -ge "$(px 4035)" ] || fail "client area $cw,$ch is smaller than drawn"
+ok
+# Under Wine the dialog font is wider than the one the layout was drawn for: the
+# speed's label grows and pushes its value and bar right; the value labels'
+# borders drawn over their bars part by a pixel, as do the two check boxes and the
+# two option buttons, drawn a pixel into each other.
+expect_fit 15 PreviewPic OKBtn CancelBtn Label2 CompList BackOpt Frame1 LinesLbl Label3 Credits
 expect OKBtn.text OK
 expect CancelBtn.text Cancel
 expect Label1.text "&Draw Speed:"
@@ -177,7 +251,7 @@ grep -q 'PerMonitorV2' <<<"$manifest" || fail "the manifest asks for no per-moni
 grep -A1 'Common-Controls' <<<"$manifest" | grep -q 'version="6' ||
   fail "the manifest asks for no common controls 6"
 ok
-echo "the controls have their places at 96 dots per inch, their kinds, texts and values"
+echo "at 96 dots per inch the controls fit their texts, at their twips places where they fit; their kinds, texts and values"
 
 # The bars: larger values at the top; the count in steps of ten.
 drv scroll LinesScrl up && state && expect LinesLbl.text "70 "
@@ -390,22 +464,19 @@ Screen Saver Settings|200 100 420 480|escape
 EOF
 
 # ---- A denser screen --------------------------------------------------------------
-# At 144 dots per inch a pixel is 10 twips; halves go to the even neighbour.
+# At 144 dots per inch a pixel is 10 twips; halves go to the even neighbour. The
+# same fitting holds there.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 store
 open_dialog
 state
-expect dialog.client 380,404 "client area at 144 dots per inch"
 IFS=, read -r dl dt _ <<<"$(get dialog.rect)"
 [ "$dl,$dt" = 6,6 ] || fail "at 144 dots per inch the dialog is at $dl,$dt, not at home 6,6"
 ok
-expect PreviewPic.rect 6,6,240,180
-expect OKBtn.rect 272,6,98,38
-expect SpeedScrl.rect 348,192,26,30
-expect LinesScrl.rect 129,324,26,30
-expect Credits.rect 222,240,152,158
+# The drop-down list's field is left out: Wine keeps it 34 pixels high, as its font needs.
+expect_fit 10 PreviewPic OKBtn CancelBtn Label2 BackOpt Frame1 ClrInterval LinesLbl Label3 Credits
 drv click CancelBtn
 wait_closed
-echo "at 144 dots per inch every place is in twips at 10 to the pixel"
+echo "at 144 dots per inch the controls fit their texts, in twips at 10 to the pixel where they fit"
 
 echo "dialog test: $CHECKS checks passed"
