@@ -9,6 +9,7 @@
 //   orvi_dialog_driver panel TITLE X Y WIDTH HEIGHT    (runs until it is closed)
 //   orvi_dialog_driver panel-enabled TITLE | panel-close TITLE | placement TITLE
 //   orvi_dialog_driver manifest MODULE                 (prints its manifest)
+//   orvi_dialog_driver version MODULE                  (its version resource's texts and numbers)
 #include <windows.h>
 
 #include <cstdio>
@@ -298,6 +299,35 @@ int main(int argc, char** argv) {
     HGLOBAL data = found ? LoadResource(module, found) : nullptr;
     if (!data) return Fail(std::string("no manifest in ") + arg(2));
     std::fwrite(LockResource(data), 1, SizeofResource(module, found), stdout);
+    return 0;
+  }
+  if (cmd == "version") {
+    std::wstring module;
+    for (const char* p = arg(2); *p; ++p) module += static_cast<wchar_t>(*p);
+    const DWORD size = GetFileVersionInfoSizeW(module.c_str(), nullptr);
+    std::vector<char> info(size);
+    if (!size || !GetFileVersionInfoW(module.c_str(), 0, size, info.data())) {
+      return Fail(std::string("no version resource in ") + arg(2));
+    }
+    for (const wchar_t* name : {L"FileVersion", L"ProductVersion"}) {
+      const std::wstring path = std::wstring(L"\\StringFileInfo\\040904b0\\") + name;
+      wchar_t* text = nullptr;
+      UINT length = 0;
+      if (!VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &length)) {
+        return Fail("no version text");
+      }
+      std::printf("%ls=%ls\n", name, text);
+    }
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length)) {
+      return Fail("no version numbers");
+    }
+    std::printf("numbers=%lu,%lu,%lu,%lu\n",
+                static_cast<unsigned long>(HIWORD(fixed->dwFileVersionMS)),
+                static_cast<unsigned long>(LOWORD(fixed->dwFileVersionMS)),
+                static_cast<unsigned long>(HIWORD(fixed->dwFileVersionLS)),
+                static_cast<unsigned long>(LOWORD(fixed->dwFileVersionLS)));
     return 0;
   }
   if (cmd == "panel-enabled" || cmd == "panel-close" || cmd == "placement") {

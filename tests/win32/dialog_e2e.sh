@@ -251,6 +251,16 @@ grep -q 'PerMonitorV2' <<<"$manifest" || fail "the manifest asks for no per-moni
 grep -A1 'Common-Controls' <<<"$manifest" | grep -q 'version="6' ||
   fail "the manifest asks for no common controls 6"
 ok
+# The version resource carries the release from its one home.
+release=$(sed -n 's/.*kVersion = "\([^"]*\)".*/\1/p' "$(dirname "$0")/../../src/cli/version.h")
+[ -n "$release" ] || fail "no release in src/cli/version.h"
+version=$(drv version "$(winepath -w "$SCR")" | tr -d '\r')
+grep -qx "FileVersion=$release" <<<"$version" || fail "orvi.scr's file version: $version, not $release"
+grep -qx "ProductVersion=$release" <<<"$version" || fail "orvi.scr's product version: $version"
+IFS=. read -r major minor <<<"$release"
+grep -qx "numbers=$((10#$major)),$((10#${minor:-0})),0,0" <<<"$version" ||
+  fail "orvi.scr's version numbers: $version, for $release"
+ok
 echo "at 96 dots per inch the controls fit their texts, at their twips places where they fit; their kinds, texts and values"
 
 # The bars: larger values at the top; the count in steps of ten.
