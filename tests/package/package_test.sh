@@ -28,9 +28,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = orvi ] || fail "Package: $(field Package)"
 [ "$(field Version)" = 2.00-1 ] || fail "Version: $(field Version)"
 [ "$(field Section)" = x11 ] || fail "Section: $(field Section)"
-[ "$(field Recommends)" = xscreensaver ] || fail "Recommends: $(field Recommends)"
+[ "$(field Recommends)" = "xscreensaver, qt6-wayland" ] || fail "Recommends: $(field Recommends)"
 depends=$(field Depends)
-for dep in fonts-symbola libqt6widgets6 libqt6gui6 libqt6core6 libxss1 libc6; do
+for dep in fonts-symbola libqt6widgets6 libqt6gui6 libqt6core6 libxss1 libwayland-client0 libc6; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 [ -n "$(field Description | sed -n 2p)" ] || fail "the description has no extended text"
