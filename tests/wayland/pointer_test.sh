@@ -8,6 +8,10 @@ start_pointer
 
 start_orvi /s
 until_true 10 drawing_on HEADLESS-1 || fail "no figures"
+# Whether the compositor gives the new surface the pointer when it maps is up to
+# its timing; where it does not, the first move arrives as an enter at the place
+# of its motion, which is no move. A motion of no length settles that first.
+pointer nudge
 pointer move 3
 # The helper's round trip put the moves through the compositor; by the next
 # screenshot the saver has had them too.

@@ -4,6 +4,8 @@
 // a pointer before the saver starts; it reads one command a line from standard
 // input and answers each with a line once the compositor has it:
 //   move COUNT   COUNT separate moves of 10 pixels right and down
+//   nudge        a motion of no length, which gives the pointer's focus to the
+//                surface under it without moving it
 //   click        a left click
 // It prints "ready" when the pointer exists and ends at the end of its input.
 #include <linux/input-event-codes.h>
@@ -61,6 +63,10 @@ int main() {
         zwlr_virtual_pointer_v1_frame(pointer);
         wl_display_roundtrip(display);
       }
+    } else if (std::strncmp(line, "nudge", 5) == 0) {
+      zwlr_virtual_pointer_v1_motion(pointer, time++, wl_fixed_from_int(0), wl_fixed_from_int(0));
+      zwlr_virtual_pointer_v1_frame(pointer);
+      wl_display_roundtrip(display);
     } else if (std::strncmp(line, "click", 5) == 0) {
       zwlr_virtual_pointer_v1_button(pointer, time++, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
       zwlr_virtual_pointer_v1_frame(pointer);
