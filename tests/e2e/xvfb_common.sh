@@ -2,6 +2,8 @@
 # Shared by the end-to-end scripts: a private Xvfb, a private settings and runtime
 # folder, bounded waits, and clean-up of everything started here.
 set -euo pipefail
+# shellcheck source=../support/process_waits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/process_waits.sh"
 
 BUILD_DIR=${1:?usage: $0 BUILD_DIR}
 ORVI="$BUILD_DIR/src/host/orvi"
@@ -30,7 +32,6 @@ fail() {
   fi
   exit 1
 }
-now_ms() { date +%s%3N; }
 
 # wait_for SECONDS WHAT COMMAND...: runs the command until it succeeds; fails,
 # naming WHAT, when it has not succeeded by then.
@@ -61,20 +62,6 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$WORK/display")"
   wait_for 5 "the display $DISPLAY to answer" xdpyinfo
 }
-
-# wait_exit PID SECONDS: sets RC to its status, or fails when it still runs then.
-wait_exit() {
-  local pid=$1 limit=$2 i
-  for i in $(seq $((limit * 20))); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$pid" 2>/dev/null && fail "process $pid still runs after ${limit}s"
-  RC=0
-  wait "$pid" || RC=$?
-}
-
-alive() { kill -0 "$1" 2>/dev/null; }
 
 # colours FILE [GEOMETRY]: how many distinct colours the picture (or a crop) has.
 colours() {

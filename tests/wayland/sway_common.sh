@@ -4,6 +4,8 @@
 # the program, a virtual pointer, screenshots polled with a deadline, and clean-up
 # of everything started here. Skips (77) where sway or its tools are missing.
 set -euo pipefail
+# shellcheck source=../support/process_waits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/process_waits.sh"
 
 BUILD_DIR=${1:?usage: $0 BUILD_DIR}
 ORVI="$BUILD_DIR/src/host/orvi"
@@ -37,8 +39,6 @@ fail() {
   [ -f "$SWAY_DIR/sway.log" ] && tail -n 20 "$SWAY_DIR/sway.log" >&2
   exit 1
 }
-now_ms() { date +%s%3N; }
-alive() { kill -0 "$1" 2>/dev/null; }
 
 # until_true SECONDS COMMAND...: polls the command until it succeeds.
 until_true() {
@@ -49,14 +49,6 @@ until_true() {
     sleep 0.05
   done
   return 1
-}
-
-# wait_exit PID SECONDS: sets RC to its status, or fails when it still runs then.
-wait_exit() {
-  local pid=$1 limit=$2
-  until_true "$limit" eval "! kill -0 $pid 2>/dev/null" || fail "process $pid still runs after ${limit}s"
-  RC=0
-  wait "$pid" || RC=$?
 }
 
 # start_sway WxH: a headless sway with one output, HEADLESS-1, of that size.

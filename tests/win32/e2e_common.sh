@@ -3,6 +3,8 @@
 # and its own Wine prefix, bounded waits, and clean-up of everything it started.
 # The one argument is the Windows build's binary folder.
 set -euo pipefail
+# shellcheck source=../support/process_waits.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/process_waits.sh"
 
 BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 SCR="$BUILD_DIR/src/winhost/orvi.scr"
@@ -27,7 +29,6 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-now_ms() { date +%s%3N; }
 
 wine_display 1024x768
 wine_start "$WORK/prefix"
@@ -43,19 +44,6 @@ wait_for() {
   fail "still not true after ${limit}s: $*"
 }
 
-# wait_exit PID SECONDS [WHAT]: sets RC to its status, or fails when it still runs then.
-wait_exit() {
-  local pid=$1 limit=$2 what=${3:-process $1} i
-  for i in $(seq $((limit * 20))); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$pid" 2>/dev/null && fail "$what still runs after ${limit}s"
-  RC=0
-  wait "$pid" || RC=$?
-}
-
-alive() { kill -0 "$1" 2>/dev/null; }
 probe() { wine "$PROBE" "$@" </dev/null 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 has_window() { probe find "$1" >/dev/null; }
 screen_md5() { import -window root rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
