@@ -403,12 +403,7 @@ bool Win32ConfigDialog::Run() {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
 
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = SurfacePictureProc;
-  wc.hInstance = instance_;
-  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  wc.lpszClassName = kPreviewClass;
-  RegisterClassW(&wc);
+  RegisterSurfacePictureClass(instance_, kPreviewClass);
 
   const Template t = MakeTemplate();
   dialog_ = CreateDialogIndirectParamW(instance_, t.get(), nullptr, DialogProc,

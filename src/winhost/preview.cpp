@@ -22,6 +22,15 @@ void NoSuchWindow(std::uint32_t pane) {
 
 }  // namespace
 
+void RegisterSurfacePictureClass(HINSTANCE instance, const wchar_t* name) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = SurfacePictureProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.lpszClassName = name;
+  RegisterClassW(&wc);
+}
+
 LRESULT CALLBACK SurfacePictureProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   auto* surface = reinterpret_cast<GdiSurface*>(GetWindowLongPtrW(w, GWLP_USERDATA));
   switch (msg) {
@@ -60,12 +69,7 @@ int RunPreview(HINSTANCE instance, std::uint32_t pane, EngineServices& services)
   GetClientRect(parent, &client);
   const int width = client.right, height = client.bottom;
 
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = SurfacePictureProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  wc.lpszClassName = kPreviewClass;
-  RegisterClassW(&wc);
+  RegisterSurfacePictureClass(instance, kPreviewClass);
 
   auto surface = std::make_unique<GdiSurface>(width, height);
   // The picture is made a child of the pane from the start: the pane's client size

@@ -21,4 +21,7 @@ int RunPreview(HINSTANCE instance, std::uint32_t pane, EngineServices& services)
 // learns when it goes.
 LRESULT CALLBACK SurfacePictureProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 
+// Registers a window class of such pictures under the name given.
+void RegisterSurfacePictureClass(HINSTANCE instance, const wchar_t* name);
+
 }  // namespace orvi
