@@ -102,7 +102,23 @@ void SurfaceView::LeaveWindowBuffer() {
   if (surface_->InCallersImage()) surface_->MoveOut();
 }
 
+bool SurfaceView::InWindowBuffer() {
+  const QImage& picture = surface_->image();  // ends the drawing in progress
+  const QImage* buffer = WindowBuffer();
+  return surface_->InCallersImage() && buffer == &picture && BufferIdentity(*buffer) == bufferKey_;
+}
+
 void SurfaceView::RepaintTouched() {
+  if (InWindowBuffer()) {
+    // The picture is the window's content already: what was touched goes to the
+    // screen in one flush, without a paint. A paint would first wait for the
+    // server to finish reading the last flush (a round trip per figure), to guard
+    // pixels that the surface has drawn over by then anyway.
+    QRegion touched;
+    for (const QRect& r : surface_->TakeDirtyRects()) touched += r;
+    if (!touched.isEmpty()) FlushTouched(touched);
+    return;
+  }
   // One rectangle at a time: a paint clipped to one rectangle copies the picture
   // straight across, where a clip of several would have the toolkit split the copy
   // over a pool of threads.
@@ -118,15 +134,18 @@ void SurfaceView::RepaintTouched() {
   }
 }
 
+void SurfaceView::FlushTouched(const QRegion& touched) {
+  backingStore()->flush(touched, windowHandle());
+}
+
 void SurfaceView::paintEvent(QPaintEvent* event) {
   const QImage& picture = surface_->image();  // ends the drawing in progress
   // A paint of the whole window (its first show, say) shows all that was touched:
   // the repaint queued for it would send the same picture again.
   if (QRegion(rect()).subtracted(event->region()).isEmpty()) (void)surface_->TakeDirtyRects();
-  QImage* buffer = WindowBuffer();
   if (surface_->InCallersImage()) {
     // The surface draws into the window's own buffer: it is already painted.
-    if (buffer == &picture && BufferIdentity(*buffer) == bufferKey_) return;
+    if (InWindowBuffer()) return;
     // The toolkit replaced the buffer under the surface; what it held is gone.
     surface_->MoveOut();
     surface_->Resize(PixelSize());
@@ -134,6 +153,7 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
   }
   // One frame, not two: the picture moves into the window's buffer and the
   // surface draws there from now on.
+  QImage* buffer = WindowBuffer();
   if (buffer && surface_->MoveInto(buffer)) {
     bufferKey_ = BufferIdentity(*buffer);
     return;

@@ -38,6 +38,9 @@ class SurfaceView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Sends what the drawing touched from the window's buffer to the screen; the
+  // window is not painted for it.
+  virtual void FlushTouched(const QRegion& touched);
   void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -48,6 +51,8 @@ class SurfaceView : public QWidget {
   // window's content; null where there is none to use.
   QImage* WindowBuffer();
   void LeaveWindowBuffer();
+  // Whether the surface draws into the window's buffer as it is now.
+  bool InWindowBuffer();
 
   std::shared_ptr<ImageSurface> surface_;
   WindowHandle handle_ = 0;

@@ -17,9 +17,9 @@
 #include <deque>
 
 #include "engine/engine.h"
-#include "support/fake_saver_system.h"
 #include "figures/figure_table.h"
 #include "settings/memory_store.h"
+#include "support/fake_saver_system.h"
 #include "toolkit/qt_platform.h"
 #include "toolkit/x11_desktop.h"
 
@@ -249,12 +249,16 @@ TEST_F(SaverFixture, CoversThePrimaryScreen) {
 class PaintRecorder : public SaverWindow {
  public:
   using SaverWindow::SaverWindow;
-  std::vector<QRect> painted;
+  std::vector<QRect> painted;  // and flushed from the window's buffer without a paint
 
  protected:
   void paintEvent(QPaintEvent* event) override {
     painted.push_back(event->rect());
     SaverWindow::paintEvent(event);
+  }
+  void FlushTouched(const QRegion& touched) override {
+    painted.push_back(touched.boundingRect());
+    SaverWindow::FlushTouched(touched);
   }
 };
 

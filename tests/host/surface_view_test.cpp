@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The view of a surface: after every yield of the engine the window shows exactly
 // the surface's picture, painted once for all that the figure touched.
+// tests/e2e/surface_view_x11_test.sh runs these on an X server too, where the
+// window's content is read back from the server.
 #include "host/surface_view.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +65,7 @@ TEST(SurfaceView, AfterEachYieldTheWindowShowsTheWholePicturePaintedOnce) {
   platform.SetYieldHandler([&] {
     QCoreApplication::processEvents();  // the host's yield
     ++yields;
-    if (Shown(view) != view.surface().image()) ++differing;
+    if (Shown(view) != view.surface().image().convertToFormat(QImage::Format_RGB32)) ++differing;
   });
   MemoryStore store;
   store.Set(kAppName, kSectionName, "ClearFreq", "15");

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The view's tests against a real X server: after every yield the server's copy of
+# the window (read back from it) is the surface's picture, so each figure was sent.
+source "$(dirname "$0")/xvfb_common.sh"
+start_xvfb 1024x768
+"$BUILD_DIR/tests/host/orvi_host_tests" --gtest_filter='SurfaceView.*' --gtest_brief=1 ||
+  fail "the view's tests failed on X11"
