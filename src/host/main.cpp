@@ -164,6 +164,13 @@ int Start(int argc, char** argv) {
 #else
   if (!DisplayReachable()) return 1;
 #endif
+  // The saver starts over a copy of the desktop: the server makes it meanwhile.
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (command.kind == orvi::StartCommand::Kind::Switch && command.mode == orvi::Switch::Run &&
+      (platform.isEmpty() || platform.startsWith("xcb")) &&
+      !qEnvironmentVariableIsEmpty("DISPLAY")) {
+    orvi::PrefetchDesktop();
+  }
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("orvi"));

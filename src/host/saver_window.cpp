@@ -99,16 +99,20 @@ void SaverWindow::Load() {
 
 void SaverWindow::CopyDesktop() {
   // The surface takes the window's size now, not at the first show, which would
-  // clear what is copied here.
-  FitSurfaceToWidget();
-  const QImage desktop = GrabDesktop(geometry());
-  if (!desktop.isNull()) {
-    surface().SetPicture(desktop);
-  } else {
-    QImage black(size(), QImage::Format_RGB32);
-    black.fill(Qt::black);
-    surface().SetPicture(black);
+  // clear what is copied here. A copy of the window's size becomes the surface's
+  // picture as it is, with no picture made and filled first.
+  QImage desktop = GrabDesktop(geometry());
+  if (desktop.isNull()) {
+    desktop = QImage(PixelSize(), QImage::Format_RGB32);
+    desktop.fill(Qt::black);
   }
+  if (desktop.size() == PixelSize() && !surface().InCallersImage()) {
+    if (surface().DotsPerInch() != DotsPerInch()) surface().SetDotsPerInch(DotsPerInch());
+    surface().AdoptPicture(std::move(desktop));
+    return;
+  }
+  FitSurfaceToWidget();
+  surface().SetPicture(desktop);
 }
 
 void SaverWindow::GrabInput() {

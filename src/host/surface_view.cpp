@@ -8,6 +8,7 @@
 #include <QPlatformSurfaceEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include "toolkit/qt_platform.h"
 
@@ -123,6 +124,13 @@ void SurfaceView::RepaintTouched() {
   // straight across, where a clip of several would have the toolkit split the copy
   // over a pool of threads.
   const qreal ratio = devicePixelRatioF();
+  // A window not on screen yet is painted whole once it is exposed; a repaint
+  // before then would only have the toolkit send the frame once more.
+  const QWindow* shown = window()->windowHandle();
+  if (RetainedBuffers() && (!shown || !shown->isExposed())) {
+    (void)surface_->TakeDirtyRects();
+    return;
+  }
   for (const QRect& r : surface_->TakeDirtyRects()) {
     const QRect area =
         QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();

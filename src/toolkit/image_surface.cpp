@@ -100,6 +100,7 @@ QPointF ImageSurface::ToPixels(float x, float y) const {
 
 QPainter& ImageSurface::Painter() {
   if (!painter_) {
+    moved_ = QImage();
     painter_ = std::make_unique<QPainter>(target_);
     pen_.reset();
     brush_.reset();
@@ -231,10 +232,11 @@ void ImageSurface::Circle(float x, float y, float radius, Color color) {
 }
 
 const ImageSurface::Glyph& ImageSurface::GlyphOf(std::uint8_t code) {
-  Glyph& g = font_->glyphs[code];
+  FontEntry& font = CurrentFont();
+  Glyph& g = font.glyphs[code];
   if (!g.known) {
     g.text = SymbolGlyphText(code);
-    g.advance = QFontMetricsF(font_->font, target_).horizontalAdvance(g.text);
+    g.advance = QFontMetricsF(font.font, target_).horizontalAdvance(g.text);
     g.known = true;
   }
   return g;
@@ -254,13 +256,14 @@ void ImageSurface::PrintText(std::uint8_t glyph) {
 
 float ImageSurface::TextWidth(std::uint8_t glyph) {
   double px = GlyphOf(glyph).advance;
-  if (!(px > 0)) px = std::max(1.0, font_->font.pointSizeF() * dpi_ / 72.0);
+  if (!(px > 0)) px = std::max(1.0, CurrentFont().font.pointSizeF() * dpi_ / 72.0);
   return static_cast<float>(px / PixelsPerUnitX());
 }
 
 float ImageSurface::TextHeight(std::uint8_t) {
-  double px = font_->height;
-  if (!(px > 0)) px = std::max(1.0, font_->font.pointSizeF() * dpi_ / 72.0);
+  const FontEntry& font = CurrentFont();
+  double px = font.height;
+  if (!(px > 0)) px = std::max(1.0, font.font.pointSizeF() * dpi_ / 72.0);
   return static_cast<float>(px / PixelsPerUnitY());
 }
 
@@ -284,12 +287,17 @@ void ImageSurface::SetFontName(const std::string& name) {
   UpdateFont();
 }
 
-void ImageSurface::UpdateFont() {
+// Only a glyph needs the font: finding a face and measuring it waits until then,
+// which keeps the font database out of a start that draws no glyph.
+void ImageSurface::UpdateFont() { font_ = nullptr; }
+
+ImageSurface::FontEntry& ImageSurface::CurrentFont() {
+  if (font_) return *font_;
   const float points = FontSize() > 0 ? FontSize() : 1.0f;
   for (const auto& entry : fonts_) {
     if (entry->points == points && entry->name == FontName()) {
       font_ = entry.get();
-      return;
+      return *font_;
     }
   }
   if (fonts_.size() >= kMaxFonts) {
@@ -309,6 +317,7 @@ void ImageSurface::UpdateFont() {
   entry->height = metrics.height();
   font_ = entry.get();
   fonts_.push_back(std::move(entry));
+  return *font_;
 }
 
 const QImage& ImageSurface::image() const {
@@ -356,6 +365,9 @@ bool ImageSurface::MoveInto(QImage* target) {
   for (int y = 0; y < from.height(); ++y)
     std::memcpy(target->scanLine(y), from.constScanLine(y), rowBytes);
   target_ = target;
+  // Giving back the old pixels takes a while; it waits for the next drawing, so
+  // that the window's first frame is not kept waiting.
+  moved_ = std::move(own_);
   own_ = QImage();
   return true;
 }
@@ -374,6 +386,22 @@ void ImageSurface::SetPicture(const QImage& picture) {
     p.drawImage(target_->rect(), picture);
   }
   Touch(QRectF(target_->rect()));
+}
+
+void ImageSurface::AdoptPicture(QImage picture) {
+  if (picture.isNull()) {
+    Resize(QSize(1, 1));
+    return;
+  }
+  EndPainting();
+  if (picture.format() != QImage::Format_RGB32) {
+    picture = std::move(picture).convertToFormat(QImage::Format_RGB32);
+  }
+  own_ = std::move(picture);
+  SetDensity(own_);
+  target_ = &own_;
+  dirty_.clear();
+  Touch(QRectF(own_.rect()));
 }
 
 std::vector<QRect> ImageSurface::TakeDirtyRects() {

@@ -79,6 +79,10 @@ class ImageSurface : public Surface {
   bool InCallersImage() const { return target_ != &own_; }
   // Replaces the picture (a copy of the desktop, say), scaled to the surface.
   void SetPicture(const QImage& picture);
+  // The picture becomes the surface's own image, at the picture's size; no pixel
+  // is copied when the caller hands over its only reference. The whole image counts
+  // as touched.
+  void AdoptPicture(QImage picture);
 
   // The rectangles touched since the last call (at most kMaxDirtyRects, in pixels
   // of the image), and forget them.
@@ -109,6 +113,7 @@ class ImageSurface : public Surface {
   double PixelsPerUnitX() const;
   double PixelsPerUnitY() const;
   void UpdateFont();
+  FontEntry& CurrentFont();
   const Glyph& GlyphOf(std::uint8_t code);
   QPainter& Painter();
   void EndPainting() const;
@@ -121,6 +126,8 @@ class ImageSurface : public Surface {
 
   QImage own_;
   QImage* target_ = &own_;
+  // The own image just after it moved into the caller's, until the next drawing.
+  QImage moved_;
   double dpi_;
   Antialiasing antialiasing_;
   // The painter stays open between calls; image() and everything that replaces

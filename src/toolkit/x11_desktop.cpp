@@ -7,13 +7,21 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QSysInfo>
 #include <cstdlib>
+#include <cstring>
+
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 // clang-format on
 
@@ -122,10 +130,210 @@ bool X11WindowWatcher::nativeEventFilter(const QByteArray& eventType, void* mess
 
 void QuietX11Errors() { QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.xcb=false")); }
 
+namespace {
+
+// A picture of the root window asked for and not yet taken: into memory shared
+// with the server where it can, else in the reply.
+struct RootRequest {
+  xcb_connection_t* connection = nullptr;  // of its own, ended once taken
+  QSize size;
+  xcb_get_image_cookie_t cookie{};
+  xcb_shm_get_image_cookie_t shmCookie{};
+  xcb_shm_seg_t segment = 0;
+  void* shared = nullptr;
+};
+
+RootRequest prefetched;
+
+// Whether the screen's pixels arrive as 32-bit words of 8-bit red, green and blue
+// in this machine's byte order: the toolkit's RGB32, read without conversion.
+bool RootIsRgb32(const xcb_setup_t* setup, const xcb_screen_t* screen) {
+  const auto hostOrder = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? XCB_IMAGE_ORDER_LSB_FIRST
+                                                                       : XCB_IMAGE_ORDER_MSB_FIRST;
+  if (setup->image_byte_order != hostOrder) return false;
+  bool thirtyTwoBits = false;
+  for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+    if (f.data->depth == screen->root_depth) thirtyTwoBits = f.data->bits_per_pixel == 32;
+  }
+  if (!thirtyTwoBits) return false;
+  for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
+    for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+      if (v.data->visual_id != screen->root_visual) continue;
+      return (v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
+              v.data->_class == XCB_VISUAL_CLASS_DIRECT_COLOR) &&
+             v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00 &&
+             v.data->blue_mask == 0xff;
+    }
+  }
+  return false;
+}
+
+const xcb_screen_t* ScreenNumber(const xcb_setup_t* setup, int number) {
+  auto it = xcb_setup_roots_iterator(setup);
+  for (int i = 0; i < number && it.rem; ++i) xcb_screen_next(&it);
+  return it.rem ? it.data : nullptr;
+}
+
+std::size_t ByteSize(QSize size) {
+  return static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height()) * 4;
+}
+
+// Memory for the picture that the server writes into as it answers, so that
+// the pixels need not cross the socket; null where the server cannot share it.
+void* ShareMemory(xcb_connection_t* c, std::size_t bytes, xcb_shm_seg_t& segment) {
+  // Descriptors pass over a local socket only.
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (getsockname(xcb_get_file_descriptor(c), reinterpret_cast<sockaddr*>(&address), &length) !=
+          0 ||
+      address.ss_family != AF_UNIX) {
+    return nullptr;
+  }
+  const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+  if (!shm || !shm->present) return nullptr;
+  xcb_shm_query_version_reply_t* version =
+      xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+  const bool passesFiles =
+      version &&
+      (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
+  std::free(version);
+  if (!passesFiles) return nullptr;
+  const int fd = memfd_create("orvi-desktop", MFD_CLOEXEC);
+  if (fd < 0) return nullptr;
+  void* memory = MAP_FAILED;
+  if (ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
+    memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  }
+  if (memory == MAP_FAILED) {
+    close(fd);
+    return nullptr;
+  }
+  segment = xcb_generate_id(c);
+  // The connection sends the descriptor along and closes it.
+  xcb_shm_attach_fd(c, segment, fd, 0);
+  return memory;
+}
+
+// Asks for the whole root window's picture; a request with no connection where
+// its pixels would need converting.
+RootRequest RequestRoot(xcb_connection_t* c, int screenNumber) {
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const xcb_screen_t* screen = setup ? ScreenNumber(setup, screenNumber) : nullptr;
+  if (!screen || !RootIsRgb32(setup, screen)) return {};
+  RootRequest request;
+  request.connection = c;
+  request.size = QSize(screen->width_in_pixels, screen->height_in_pixels);
+  const std::uint16_t w = screen->width_in_pixels, h = screen->height_in_pixels;
+  request.shared = ShareMemory(c, ByteSize(request.size), request.segment);
+  if (request.shared) {
+    request.shmCookie = xcb_shm_get_image(c, screen->root, 0, 0, w, h, ~0u,
+                                          XCB_IMAGE_FORMAT_Z_PIXMAP, request.segment, 0);
+  } else {
+    request.cookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, w, h, ~0u);
+  }
+  xcb_flush(c);
+  return request;
+}
+
+// The picture's words as the toolkit's RGB32: the server leaves the byte above
+// the colour undefined, and the picture is opaque.
+void MakeOpaque(QImage& image) {
+  auto* pixel = reinterpret_cast<std::uint32_t*>(image.bits());
+  const qsizetype n = image.sizeInBytes() / 4;
+  for (qsizetype i = 0; i < n; ++i) pixel[i] |= 0xff000000u;
+}
+
+struct SharedPicture {
+  void* memory;
+  std::size_t bytes;
+};
+
+// The requested picture; null where the server refused it.
+QImage TakeRoot(RootRequest& request) {
+  if (!request.connection) return {};
+  const RootRequest r = request;
+  request = {};
+  const std::size_t bytes = ByteSize(r.size);
+  QImage image;
+  xcb_generic_error_t* error = nullptr;
+  if (r.shared) {
+    xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(r.connection, r.shmCookie, &error);
+    if (reply && error == nullptr && reply->size >= bytes) {
+      // The mapping becomes the image's pixels, unmapped with it.
+      image = QImage(
+          static_cast<uchar*>(r.shared), r.size.width(), r.size.height(), r.size.width() * 4,
+          QImage::Format_RGB32,
+          [](void* info) {
+            auto* picture = static_cast<SharedPicture*>(info);
+            munmap(picture->memory, picture->bytes);
+            delete picture;
+          },
+          new SharedPicture{r.shared, bytes});
+    } else {
+      munmap(r.shared, bytes);
+    }
+    std::free(reply);
+    xcb_shm_detach(r.connection, r.segment);
+    xcb_flush(r.connection);
+  } else {
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(r.connection, r.cookie, &error);
+    if (reply && xcb_get_image_data_length(reply) >= static_cast<int>(bytes)) {
+      // The reply's pixels become the image's, freed with it.
+      image = QImage(
+          xcb_get_image_data(reply), r.size.width(), r.size.height(), r.size.width() * 4,
+          QImage::Format_RGB32, [](void* p) { std::free(p); }, reply);
+    } else {
+      std::free(reply);
+    }
+  }
+  std::free(error);
+  xcb_disconnect(r.connection);
+  if (!image.isNull()) MakeOpaque(image);
+  return image;
+}
+
+// The rectangle of the root's picture, black where it lies beyond the root.
+QImage Cut(QImage root, const QRect& area) {
+  if (area == root.rect()) return root;
+  QImage part(area.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  part.fill(Qt::black);
+  const QRect inside = area.intersected(root.rect());
+  if (!inside.isEmpty()) {
+    QPainter p(&part);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(inside.topLeft() - area.topLeft(), root, inside);
+  }
+  return part;
+}
+
+// Where a screen is scaled, the toolkit maps its pixels to the desktop's.
+bool AnyScreenScaled() {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->devicePixelRatio() != 1.0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void PrefetchDesktop() {
+  if (prefetched.connection) return;
+  int screenNumber = 0;
+  xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+  if (!c || xcb_connection_has_error(c) != 0) {
+    if (c) xcb_disconnect(c);
+    return;
+  }
+  prefetched = RequestRoot(c, screenNumber);
+  if (!prefetched.connection) xcb_disconnect(c);
+}
+
 QImage GrabDesktop(const QRect& area) {
+  QImage root = TakeRoot(prefetched);
   if (!HasX11Display()) return {};
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return {};
+  if (!root.isNull() && !AnyScreenScaled()) return Cut(std::move(root), area);
   // Window 0 is the whole desktop; the rectangle is relative to the screen.
   const QRect local = area.translated(-screen->geometry().topLeft());
   const QPixmap shot = screen->grabWindow(0, local.x(), local.y(), local.width(), local.height());

@@ -60,6 +60,10 @@ void QuietX11Errors();
 // The screen's picture in the rectangle (pixels of the virtual desktop); a null
 // image where the display refuses it.
 QImage GrabDesktop(const QRect& area);
+// Before the toolkit starts: asks the X server at $DISPLAY for the whole desktop's
+// picture on a connection of its own, so that the server copies it while the
+// toolkit loads. The next GrabDesktop takes that picture rather than asking again.
+void PrefetchDesktop();
 
 // While suspended, the X server's own screen saver and power saving stay off; the
 // server ends the suspension by itself should this client vanish.

@@ -45,12 +45,16 @@ wait_for() {
   done
 }
 
-# start_xvfb [WxH]: a server of our own on a free display.
+# start_xvfb [WxH [OPTION...]]: a server of our own on a free display, with the
+# options given (-extension NAME to leave one out, say).
 start_xvfb() {
   local size=${1:-1024x768}
+  shift || true
+  rm -f "$WORK/display"
   # -noreset: with its last client gone a server resets and refuses the next one
   # for a moment, which is just when a test starts the program again.
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$@" 3>"$WORK/display" \
+    2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   STARTED+=($XVFB_PID)
   local i

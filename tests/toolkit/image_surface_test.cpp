@@ -326,6 +326,57 @@ TEST(ImageSurfaceTarget, MovedIntoAWindowBufferItKeepsThePictureAndDrawsTheSameP
   EXPECT_NE(&s.image(), &wrongSize);
 }
 
+TEST(ImageSurfaceTarget, AnAdoptedPictureIsTheSurfacesImageWithoutACopy) {
+  ImageSurface s(QSize(10, 10), 120.0);
+  bool told = false;
+  s.SetDirtyCallback([&] { told = true; });
+  QImage desktop(300, 200, QImage::Format_RGB32);
+  desktop.fill(QColor(40, 80, 120));
+  const uchar* pixels = desktop.constBits();
+  s.AdoptPicture(std::move(desktop));
+  EXPECT_EQ(s.image().constBits(), pixels);  // handed over, not copied
+  EXPECT_EQ(s.image().size(), QSize(300, 200));
+  EXPECT_EQ(s.image().dotsPerMeterX(), std::lround(120.0 / 0.0254));
+  EXPECT_TRUE(told);
+  EXPECT_EQ(s.TakeDirtyRect(), QRect(0, 0, 300, 200));
+  // Drawing goes on over it, in units of the new size.
+  s.Line(0, 237.5f, 475, 237.5f, kRed);
+  EXPECT_EQ(s.image().pixelColor(150, 100), QColor(255, 0, 0));
+  EXPECT_EQ(s.image().pixelColor(150, 20), QColor(40, 80, 120));
+
+  // A picture still shared keeps the caller's pixels as they were.
+  QImage kept(50, 50, QImage::Format_ARGB32);
+  kept.fill(QColor(1, 2, 3));
+  s.AdoptPicture(kept);
+  s.Line(0, 0, 475, 475, kRed);
+  EXPECT_EQ(kept.pixelColor(25, 25), QColor(1, 2, 3));
+  EXPECT_EQ(s.image().format(), QImage::Format_RGB32);
+  EXPECT_EQ(s.image().pixelColor(25, 25), QColor(255, 0, 0));
+}
+
+TEST(ImageSurfaceState, AGlyphIsMeasuredAtTheFontSizeInForceWhenItIsDrawn) {
+  // The font is looked up only when a glyph needs it, after any number of changes.
+  ImageSurface late(QSize(400, 400)), early(QSize(400, 400));
+  early.SetFontName("Wingdings");
+  early.SetFontSize(30);
+  const float earlyWidth = early.TextWidth(0xAB);
+  late.SetFontSize(8);
+  late.SetFontName("Courier");
+  late.SetFontName("Wingdings");
+  late.SetFontSize(30);
+  EXPECT_FLOAT_EQ(late.TextWidth(0xAB), earlyWidth);
+  EXPECT_FLOAT_EQ(late.TextHeight(0xAB), early.TextHeight(0xAB));
+  late.SetFontSize(10);
+  EXPECT_LT(late.TextHeight(0xAB), early.TextHeight(0xAB));
+  late.SetFontSize(30);
+  for (ImageSurface* s : {&late, &early}) {
+    s->SetCurrentX(100);
+    s->SetCurrentY(100);
+    s->PrintText(0xAB);
+  }
+  EXPECT_EQ(late.image(), early.image());
+}
+
 TEST(SymbolFont, EveryFigureGlyphHasItsCharacter) {
   const std::uint8_t codes[] = {0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xD1,
                                 0xCD, 0x9A, 0xCB, 0x9B, 0xD0, 0xD4};
