@@ -42,6 +42,13 @@ static int lit(Display* d, Window root, int x, int y, int w, int h) {
   if (!img) return 0;
   int found = 0;
   for (int row = 0; row < h && !found; ++row) {
+    if (img->bits_per_pixel == 32) {
+      // The words as they are: a pixel at a time through XGetPixel would keep the
+      // probe busy for longer than the program takes to draw.
+      const unsigned int* pixel = (const unsigned int*)(img->data + (long)row * img->bytes_per_line);
+      for (int col = 0; col < w && !found; ++col) found = (pixel[col] & 0xffffff) != 0;
+      continue;
+    }
     for (int col = 0; col < w; ++col) {
       if ((XGetPixel(img, col, row) & 0xffffff) != 0) {
         found = 1;
@@ -73,8 +80,16 @@ int main(int argc, char** argv) {
   const int width = DisplayWidth(d, DefaultScreen(d));
   const int height = DisplayHeight(d, DefaultScreen(d));
   // Drawing into any window shows as damage of the root window it covers.
-  XDamageCreate(d, root, XDamageReportRawRectangles);
+  const Damage damage = XDamageCreate(d, root, XDamageReportRawRectangles);
   XSync(d, False);
+  // A new damage object reports the whole window at once: only what the program
+  // draws counts.
+  XDamageSubtract(d, damage, None, None);
+  XSync(d, False);
+  while (XPending(d)) {
+    XEvent e;
+    XNextEvent(d, &e);
+  }
 
   if (pipe(wake) != 0) return 1;
   signal(SIGUSR1, on_signal);
