@@ -173,6 +173,9 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
   p.drawImage(QRectF(r), picture, QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy));
 }
 
+void SurfaceView::focusInEvent(QFocusEvent*) {}
+void SurfaceView::focusOutEvent(QFocusEvent*) {}
+
 void SurfaceView::hideEvent(QHideEvent* event) {
   // The toolkit may drop a hidden window's buffer; the engine may still draw.
   LeaveWindowBuffer();

@@ -44,6 +44,10 @@ class SurfaceView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  // The picture does not change with the keyboard focus: unlike the toolkit's
+  // widgets, gaining or losing it repaints nothing.
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void RepaintTouched();

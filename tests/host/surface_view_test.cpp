@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFocusEvent>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QWindow>
@@ -81,6 +82,27 @@ TEST(SurfaceView, AfterEachYieldTheWindowShowsTheWholePicturePaintedOnce) {
   EXPECT_LE(counter.paints, yields);
   // A handful of rectangles, not one per drawing call.
   EXPECT_LE(counter.mostRects, 4 * ImageSurface::kMaxDirtyRects);
+}
+
+TEST(SurfaceView, GainingOrLosingTheFocusRepaintsNothing) {
+  SurfaceView view;
+  view.setFocusPolicy(Qt::StrongFocus);  // as the saver's window takes the keys
+  view.resize(200, 150);
+  view.show();
+  const QDeadlineTimer deadline(5000);
+  while (!(view.windowHandle() && view.windowHandle()->isExposed()) && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
+  ASSERT_TRUE(view.windowHandle()->isExposed());
+  QCoreApplication::processEvents();
+  PaintCounter counter;
+  view.installEventFilter(&counter);
+  for (const QEvent::Type type : {QEvent::FocusIn, QEvent::FocusOut, QEvent::FocusIn}) {
+    QFocusEvent event(type, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(&view, &event);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(counter.paints, 0);
 }
 
 TEST(SurfaceView, AViewNeverGrowsPastTheScreensSoItsPictureStaysSmall) {
