@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "toolkit/qt_platform.h"
+#include "toolkit/x11_desktop.h"
 
 namespace orvi {
 
@@ -143,6 +144,13 @@ void SurfaceView::RepaintTouched() {
 }
 
 void SurfaceView::FlushTouched(const QRegion& touched) {
+  // Without shared memory the toolkit sends only what it painted: the region is
+  // painted, which finds the picture in place.
+  static const bool shared = X11BuffersShared();
+  if (!shared) {
+    repaint(touched);
+    return;
+  }
   backingStore()->flush(touched, windowHandle());
 }
 

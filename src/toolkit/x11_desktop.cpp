@@ -46,6 +46,25 @@ bool cursorHidden = false;
 
 bool HasX11Display() { return Connection() != nullptr; }
 
+namespace {
+
+bool LocalSocket(xcb_connection_t* c) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  return getsockname(xcb_get_file_descriptor(c), reinterpret_cast<sockaddr*>(&address), &length) ==
+             0 &&
+         address.ss_family == AF_UNIX;
+}
+
+}  // namespace
+
+bool X11BuffersShared() {
+  xcb_connection_t* c = Connection();
+  if (!c || qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM") || !LocalSocket(c)) return false;
+  const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+  return shm && shm->present;
+}
+
 bool CanReachX11Display() {
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   const bool ok = c && xcb_connection_has_error(c) == 0;
@@ -182,13 +201,7 @@ std::size_t ByteSize(QSize size) {
 // the pixels need not cross the socket; null where the server cannot share it.
 void* ShareMemory(xcb_connection_t* c, std::size_t bytes, xcb_shm_seg_t& segment) {
   // Descriptors pass over a local socket only.
-  sockaddr_storage address{};
-  socklen_t length = sizeof address;
-  if (getsockname(xcb_get_file_descriptor(c), reinterpret_cast<sockaddr*>(&address), &length) !=
-          0 ||
-      address.ss_family != AF_UNIX) {
-    return nullptr;
-  }
+  if (!LocalSocket(c)) return nullptr;
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
   if (!shm || !shm->present) return nullptr;
   xcb_shm_query_version_reply_t* version =

@@ -17,6 +17,10 @@ namespace orvi {
 
 // True when the program talks to an X11 server.
 bool HasX11Display();
+// Whether the toolkit's window buffers are memory shared with the X server (a local
+// server with MIT-SHM): the server then reads a flushed region straight from the
+// buffer, where otherwise only regions painted through the toolkit are sent.
+bool X11BuffersShared();
 // Before the toolkit starts: whether an X11 server answers at $DISPLAY.
 bool CanReachX11Display();
 

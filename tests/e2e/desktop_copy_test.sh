@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # orvi /s starts over an exact copy of the desktop: with the black background on,
 # the engine paints no background, so after the first figure the screen is the
-# desktop as it was, but for that figure. Tried with the desktop's picture read
-# through shared memory and, on a server without MIT-SHM, through the socket.
+# desktop as it was, but for that figure; the figures after it follow. Tried with
+# the pictures shared with the server and, on a server without MIT-SHM, sent
+# through the socket.
 source "$(dirname "$0")/xvfb_common.sh"
 
 mkdir -p "$XDG_CONFIG_HOME/Quilmor"
@@ -42,6 +43,8 @@ for server in "shared memory:" "the socket:-extension MIT-SHM"; do
   # One figure covers a few per cent; a copy that is black, shifted by a pixel or
   # with its colours mixed up differs almost everywhere.
   [ "$changed" -lt $((total / 10)) ] || fail "the saver does not show the desktop ($how)"
+  # And the figures after the first reach the screen too.
+  wait_for 15 "the figures after the first ($how)" drawing
   xdotool key x
   wait_exit $SAVER 5
   [ "$RC" = 0 ] || fail "exit status $RC ($how)"
