@@ -146,8 +146,7 @@ void SurfaceView::RepaintTouched() {
 void SurfaceView::FlushTouched(const QRegion& touched) {
   // Without shared memory the toolkit sends only what it painted: the region is
   // painted, which finds the picture in place.
-  static const bool shared = X11BuffersShared();
-  if (!shared) {
+  if (!bufferShared_) {
     repaint(touched);
     return;
   }
@@ -172,6 +171,9 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
   QImage* buffer = WindowBuffer();
   if (buffer && surface_->MoveInto(buffer)) {
     bufferKey_ = BufferIdentity(*buffer);
+    // The server reads a flushed region straight from a buffer it shares; the
+    // toolkit falls back to one of its own where it could not share it.
+    bufferShared_ = X11BuffersShared() && InSharedMapping(buffer->constBits());
     return;
   }
   QPainter p(this);

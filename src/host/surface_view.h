@@ -61,6 +61,7 @@ class SurfaceView : public QWidget {
   std::shared_ptr<ImageSurface> surface_;
   WindowHandle handle_ = 0;
   qint64 bufferKey_ = 0;
+  bool bufferShared_ = false;
 };
 
 }  // namespace orvi

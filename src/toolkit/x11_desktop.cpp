@@ -11,8 +11,12 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSysInfo>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -63,6 +67,27 @@ bool X11BuffersShared() {
   if (!c || qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM") || !LocalSocket(c)) return false;
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
   return shm && shm->present;
+}
+
+bool InSharedMapping(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    // "start-end perms offset dev inode [path]"
+    std::istringstream fields(line);
+    std::string range, perms, offset, device, path;
+    unsigned long inode = 0;
+    if (!(fields >> range >> perms >> offset >> device >> inode)) continue;
+    const std::size_t dash = range.find('-');
+    if (dash == std::string::npos) continue;
+    const std::uintptr_t start = std::stoull(range.substr(0, dash), nullptr, 16);
+    const std::uintptr_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
+    if (at < start || at >= end) continue;
+    std::getline(fields >> std::ws, path);
+    return perms.size() == 4 && perms[3] == 's' && inode != 0 && !path.empty();
+  }
+  return false;
 }
 
 bool CanReachX11Display() {

@@ -21,6 +21,10 @@ bool HasX11Display();
 // server with MIT-SHM): the server then reads a flushed region straight from the
 // buffer, where otherwise only regions painted through the toolkit are sent.
 bool X11BuffersShared();
+// Whether the memory at the address is mapped from a file or shared-memory object
+// (where the toolkit's shared window buffers live) rather than the heap: a buffer
+// the toolkit could not share with the server is ordinary heap memory.
+bool InSharedMapping(const void* address);
 // Before the toolkit starts: whether an X11 server answers at $DISPLAY.
 bool CanReachX11Display();
 
