@@ -48,16 +48,21 @@ QImage Shown(SurfaceView& view) {
   return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-TEST(SurfaceView, AfterEachYieldTheWindowShowsTheWholePicturePaintedOnce) {
-  SurfaceView view;
-  view.resize(320, 240);
+// Shows the view and waits until it is on the screen and painted.
+bool ShowExposed(SurfaceView& view) {
   view.show();
   const QDeadlineTimer deadline(5000);
   while (!(view.windowHandle() && view.windowHandle()->isExposed()) && !deadline.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
   }
-  ASSERT_TRUE(view.windowHandle()->isExposed());
   QCoreApplication::processEvents();
+  return view.windowHandle() && view.windowHandle()->isExposed();
+}
+
+TEST(SurfaceView, AfterEachYieldTheWindowShowsTheWholePicturePaintedOnce) {
+  SurfaceView view;
+  view.resize(320, 240);
+  ASSERT_TRUE(ShowExposed(view));
 
   SimulatedPlatform platform(40, 0, 7);
   PaintCounter counter;
@@ -88,13 +93,7 @@ TEST(SurfaceView, GainingOrLosingTheFocusRepaintsNothing) {
   SurfaceView view;
   view.setFocusPolicy(Qt::StrongFocus);  // as the saver's window takes the keys
   view.resize(200, 150);
-  view.show();
-  const QDeadlineTimer deadline(5000);
-  while (!(view.windowHandle() && view.windowHandle()->isExposed()) && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-  }
-  ASSERT_TRUE(view.windowHandle()->isExposed());
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(ShowExposed(view));
   PaintCounter counter;
   view.installEventFilter(&counter);
   for (const QEvent::Type type : {QEvent::FocusIn, QEvent::FocusOut, QEvent::FocusIn}) {
