@@ -76,10 +76,15 @@ class DesktopModes final : public orvi::StartModes {
   }
 };
 
+// Whether the toolkit will run on X11: its default, or asked for by name.
+bool ToolkitOnX11() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  return platform.isEmpty() || platform.startsWith("xcb");
+}
+
 // Without this the toolkit aborts with a core dump when there is no display.
 bool DisplayReachable() {
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  if (!platform.isEmpty() && !platform.startsWith("xcb")) return true;
+  if (!ToolkitOnX11()) return true;
   if (qEnvironmentVariableIsEmpty("DISPLAY")) {
     std::cerr << "orvi: no display to show on (DISPLAY is not set)\n";
     return false;
@@ -165,10 +170,8 @@ int Start(int argc, char** argv) {
   if (!DisplayReachable()) return 1;
 #endif
   // The saver starts over a copy of the desktop: the server makes it meanwhile.
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (command.kind == orvi::StartCommand::Kind::Switch && command.mode == orvi::Switch::Run &&
-      (platform.isEmpty() || platform.startsWith("xcb")) &&
-      !qEnvironmentVariableIsEmpty("DISPLAY")) {
+      ToolkitOnX11()) {
     orvi::PrefetchDesktop();
   }
   int qtArgc = 1;
