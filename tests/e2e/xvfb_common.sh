@@ -53,7 +53,10 @@ start_xvfb() {
   rm -f "$WORK/display"
   # -noreset: with its last client gone a server resets and refuses the next one
   # for a moment, which is just when a test starts the program again.
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$@" 3>"$WORK/display" \
+  # -r: no key auto-repeat. A key press whose release comes late on a busy
+  # machine would otherwise repeat, and a repeated access key toggles a check
+  # box back.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -r "$@" 3>"$WORK/display" \
     2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   STARTED+=($XVFB_PID)
