@@ -39,12 +39,9 @@ SurfaceView::SurfaceView(QWidget* parent)
   // Every pixel comes from the surface: no background fill behind it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
-  // A figure is drawn whole between two yields: the repaint is queued at its first
-  // drawing call and runs at the next yield, once, for all it touched.
-  surface_->SetDirtyCallback([this] {
-    QMetaObject::invokeMethod(
-        this, [this] { RepaintTouched(); }, Qt::QueuedConnection);
-  });
+  // A figure is drawn whole between two yields: the repaint is owed from its first
+  // drawing call and is sent at the next yield or wait, once, for all it touched.
+  surface_->SetDirtyCallback([this] { OwedPaints::Owe(this, [this] { RepaintTouched(); }); });
   handle_ = WindowRegistry::Instance().Register(this);
   surface_->SetHwnd(handle_);
 }
@@ -55,6 +52,7 @@ SurfaceView::~SurfaceView() {
   Unregister();
   // The surface may outlive the view; it must not call back into it.
   surface_->SetDirtyCallback({});
+  OwedPaints::Forget(this);
 }
 
 void SurfaceView::Unregister() {

@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/platform.h"
 
@@ -27,6 +29,27 @@ class WindowRegistry {
  private:
   std::unordered_map<WindowHandle, QPointer<QObject>> windows_;
   WindowHandle next_ = 1;
+};
+
+// Paints owed to the screen for what the drawing touched. A view owes one from
+// its first drawing call after its last paint; the engine's yield and its wait
+// send them all before they handle events, and so does the event loop whenever it
+// is about to sleep. Unlike a queued event, a debt wakes nothing: a figure costs
+// one pass of the event loop, not two.
+class OwedPaints {
+ public:
+  // `paint` runs once, at the next sending; a view owes at most one paint.
+  static void Owe(QObject* view, std::function<void()> paint);
+  // The view is going away: what it owes is dropped.
+  static void Forget(QObject* view);
+  static void SendAll();
+
+ private:
+  struct Debt {
+    QPointer<QObject> view;
+    std::function<void()> paint;
+  };
+  static std::vector<Debt>& Debts();
 };
 
 class QtEnginePlatform : public EnginePlatform {

@@ -18,6 +18,7 @@
 #include "engine/simulated_platform.h"
 #include "figures/figure_table.h"
 #include "settings/memory_store.h"
+#include "toolkit/qt_platform.h"
 
 namespace orvi {
 namespace {
@@ -65,11 +66,12 @@ TEST(SurfaceView, AfterEachYieldTheWindowShowsTheWholePicturePaintedOnce) {
   ASSERT_TRUE(ShowExposed(view));
 
   SimulatedPlatform platform(40, 0, 7);
+  QtEnginePlatform host;
   PaintCounter counter;
   view.installEventFilter(&counter);
   int yields = 0, differing = 0;
   platform.SetYieldHandler([&] {
-    QCoreApplication::processEvents();  // the host's yield
+    host.Yield();
     ++yields;
     if (Shown(view) != view.surface().image().convertToFormat(QImage::Format_RGB32)) ++differing;
   });
