@@ -47,6 +47,7 @@ SaverWindow::SaverWindow(SaverSystem& system, EngineRun run)
   setWindowFlags(kCoverFlags);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
+  ShowFromSharedPicture();
 }
 
 // A window torn down without its unload still gives the flags and cursor back:
@@ -100,7 +101,9 @@ void SaverWindow::Load() {
 void SaverWindow::CopyDesktop() {
   // The surface takes the window's size now, not at the first show, which would
   // clear what is copied here. A copy of the window's size becomes the surface's
-  // picture as it is, with no picture made and filled first.
+  // picture as it is, with no picture made and filled first; shared with the
+  // server as it came, the window shows it without a copy.
+  if (AdoptSharedDesktop(geometry())) return;
   QImage desktop = GrabDesktop(geometry());
   if (desktop.isNull()) {
     desktop = QImage(PixelSize(), QImage::Format_RGB32);

@@ -47,7 +47,8 @@ SurfaceView::SurfaceView(QWidget* parent)
 }
 
 SurfaceView::~SurfaceView() {
-  // The surface outlives the window and its buffer.
+  // The surface outlives the window and its buffer, and the shared picture.
+  if (InSharedPicture()) surface_->Resize(QSize(1, 1));
   LeaveWindowBuffer();
   Unregister();
   // The surface may outlive the view; it must not call back into it.
@@ -78,6 +79,11 @@ double SurfaceView::DotsPerInch() const { return logicalDpiX() * devicePixelRati
 void SurfaceView::FitSurfaceToWidget() {
   const bool newDensity = surface_->DotsPerInch() != DotsPerInch();
   const bool newSize = surface_->image().size() != PixelSize();
+  if (sharesPicture_) {
+    if (newDensity) surface_->SetDotsPerInch(DotsPerInch());
+    if (newSize || !InSharedPicture()) EnsureSharedPicture();
+    if (sharesPicture_) return;
+  }
   // The window's buffer is about to be replaced: draw on a picture of our own.
   if (newDensity || newSize) LeaveWindowBuffer();
   if (newDensity) surface_->SetDotsPerInch(DotsPerInch());
@@ -99,7 +105,60 @@ QImage* SurfaceView::WindowBuffer() {
 }
 
 void SurfaceView::LeaveWindowBuffer() {
+  // A shared picture is no buffer of the window's: it stays.
+  if (sharesPicture_) return;
   if (surface_->InCallersImage()) surface_->MoveOut();
+}
+
+void SurfaceView::ShowFromSharedPicture() {
+  if (!isWindow() || testAttribute(Qt::WA_WState_Created) || !X11SharesPictures()) return;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->devicePixelRatio() != 1.0) return;
+  }
+  sharesPicture_ = true;
+  setAttribute(Qt::WA_PaintOnScreen);
+}
+
+bool SurfaceView::AdoptSharedDesktop(const QRect& area) {
+  if (!sharesPicture_) return false;
+  std::unique_ptr<X11SharedPicture> desktop = X11SharedPicture::TakePrefetchedDesktop(area);
+  if (!desktop || desktop->image().size() != PixelSize()) return false;
+  if (surface_->DotsPerInch() != DotsPerInch()) surface_->SetDotsPerInch(DotsPerInch());
+  surface_->UseImage(&desktop->image());
+  shared_ = std::move(desktop);
+  return true;
+}
+
+bool SurfaceView::InSharedPicture() {
+  return shared_ && surface_->InCallersImage() && &surface_->image() == &shared_->image();
+}
+
+void SurfaceView::EnsureSharedPicture() {
+  if (InSharedPicture() && shared_->image().size() == PixelSize()) return;
+  std::unique_ptr<X11SharedPicture> next = X11SharedPicture::Make(PixelSize());
+  if (!next) {
+    StopSharingPictures();
+    return;
+  }
+  // A picture of the same size moves across whole; another size starts afresh.
+  QImage& into = next->image();
+  into.setDotsPerMeterX(surface_->image().dotsPerMeterX());
+  into.setDotsPerMeterY(surface_->image().dotsPerMeterY());
+  if (!surface_->MoveInto(&into)) surface_->ResizeInto(&into);
+  shared_ = std::move(next);
+}
+
+void SurfaceView::StopSharingPictures() {
+  if (InSharedPicture()) surface_->MoveOut();
+  shared_.reset();
+  sharesPicture_ = false;
+  setAttribute(Qt::WA_PaintOnScreen, false);
+  update();
+}
+
+QPaintEngine* SurfaceView::paintEngine() const {
+  // Painted from the shared picture, the window has no painter of the toolkit's.
+  return sharesPicture_ ? nullptr : QWidget::paintEngine();
 }
 
 bool SurfaceView::InWindowBuffer() {
@@ -109,6 +168,13 @@ bool SurfaceView::InWindowBuffer() {
 }
 
 void SurfaceView::RepaintTouched() {
+  if (sharesPicture_ && InSharedPicture()) {
+    QRegion touched;
+    for (const QRect& r : surface_->TakeDirtyRects()) touched += r;
+    // Until the window shows, there is nowhere to draw; its exposure shows it whole.
+    if (exposed_ && !touched.isEmpty()) FlushTouched(touched);
+    return;
+  }
   if (InWindowBuffer()) {
     // The picture is the window's content already: what was touched goes to the
     // screen in one flush, without a paint. A paint would first wait for the
@@ -142,6 +208,10 @@ void SurfaceView::RepaintTouched() {
 }
 
 void SurfaceView::FlushTouched(const QRegion& touched) {
+  if (sharesPicture_ && shared_) {
+    shared_->Show(static_cast<std::uint32_t>(winId()), touched);
+    return;
+  }
   // Without shared memory the toolkit sends only what it painted: the region is
   // painted, which finds the picture in place.
   if (!bufferShared_) {
@@ -152,6 +222,14 @@ void SurfaceView::FlushTouched(const QRegion& touched) {
 }
 
 void SurfaceView::paintEvent(QPaintEvent* event) {
+  if (sharesPicture_) EnsureSharedPicture();
+  if (sharesPicture_) {
+    (void)surface_->image();  // ends the drawing in progress
+    if (QRegion(rect()).subtracted(event->region()).isEmpty()) (void)surface_->TakeDirtyRects();
+    shared_->Show(static_cast<std::uint32_t>(winId()), event->region());
+    exposed_ = true;
+    return;
+  }
   const QImage& picture = surface_->image();  // ends the drawing in progress
   // A paint of the whole window (its first show, say) shows all that was touched:
   // the repaint queued for it would send the same picture again.
@@ -185,6 +263,7 @@ void SurfaceView::focusInEvent(QFocusEvent*) {}
 void SurfaceView::focusOutEvent(QFocusEvent*) {}
 
 void SurfaceView::hideEvent(QHideEvent* event) {
+  exposed_ = false;
   // The toolkit may drop a hidden window's buffer; the engine may still draw.
   LeaveWindowBuffer();
   QWidget::hideEvent(event);

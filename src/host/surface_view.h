@@ -12,6 +12,8 @@
 
 namespace orvi {
 
+class X11SharedPicture;
+
 class SurfaceView : public QWidget {
  public:
   explicit SurfaceView(QWidget* parent = nullptr);
@@ -37,6 +39,15 @@ class SurfaceView : public QWidget {
   void FitSurfaceToWidget();
 
  protected:
+  // The window shows its picture from memory shared with the X server, through a
+  // connection of its own, and has no buffer of the toolkit's: a frame is held
+  // once, and a figure costs one request. Call before the window first shows;
+  // where the display cannot share pictures, nothing changes.
+  void ShowFromSharedPicture();
+  // The desktop that the program prefetched becomes the picture as it is, when it
+  // came in shared memory and is the area of this window; false otherwise.
+  bool AdoptSharedDesktop(const QRect& area);
+  QPaintEngine* paintEngine() const override;
   void paintEvent(QPaintEvent* event) override;
   // Sends what the drawing touched from the window's buffer to the screen; the
   // window is not painted for it.
@@ -51,6 +62,11 @@ class SurfaceView : public QWidget {
 
  private:
   void RepaintTouched();
+  // The surface draws in a shared picture of the window's size.
+  void EnsureSharedPicture();
+  bool InSharedPicture();
+  // Back to the toolkit's painting, where no shared picture could be made.
+  void StopSharingPictures();
   // The window's buffer, where the surface can draw so that the picture is the
   // window's content; null where there is none to use.
   QImage* WindowBuffer();
@@ -62,6 +78,10 @@ class SurfaceView : public QWidget {
   WindowHandle handle_ = 0;
   qint64 bufferKey_ = 0;
   bool bufferShared_ = false;
+  bool sharesPicture_ = false;
+  // Shown since it was last hidden: until then a showing would draw nowhere.
+  bool exposed_ = false;
+  std::unique_ptr<X11SharedPicture> shared_;
 };
 
 }  // namespace orvi

@@ -328,10 +328,7 @@ const QImage& ImageSurface::image() const {
 void ImageSurface::Resize(QSize size) {
   EndPainting();
   own_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  SetDensity(own_);
-  target_ = &own_;
-  dirty_.clear();
-  Fill(BackColor());
+  ResizeInto(&own_);
 }
 
 void ImageSurface::UseImage(QImage* target) {
@@ -349,6 +346,16 @@ void ImageSurface::UseImage(QImage* target) {
   // The caller's image replaces the surface's own, which need not be kept.
   own_ = QImage();
   Touch(QRectF(target_->rect()));
+}
+
+void ImageSurface::ResizeInto(QImage* target) {
+  EndPainting();
+  target_ = target;
+  SetDensity(*target_);
+  // The caller's image replaces the surface's own, which need not be kept.
+  if (target_ != &own_) own_ = QImage();
+  dirty_.clear();
+  Fill(BackColor());
 }
 
 bool ImageSurface::MoveInto(QImage* target) {

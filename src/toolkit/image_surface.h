@@ -65,6 +65,8 @@ class ImageSurface : public Surface {
   // pixels are kept; the whole image counts as touched. Null goes back to an image
   // of the surface's own, refilled with the back colour.
   void UseImage(QImage* target);
+  // As Resize, but into the caller's image of the new size, as UseImage takes it.
+  void ResizeInto(QImage* target);
   // Font points become this many pixels per inch from the next glyph on (a window
   // moved to a screen of another density).
   void SetDotsPerInch(double dotsPerInch);

@@ -354,6 +354,109 @@ bool AnyScreenScaled() {
 
 }  // namespace
 
+bool X11SharesPictures() {
+  static const bool shares = [] {
+    xcb_connection_t* c = Connection();
+    if (!c || qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM") || !LocalSocket(c)) return false;
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+    if (!shm || !shm->present) return false;
+    xcb_shm_query_version_reply_t* version =
+        xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+    const bool passesFiles =
+        version && (version->major_version > 1 ||
+                    (version->major_version == 1 && version->minor_version >= 2));
+    std::free(version);
+    return passesFiles;
+  }();
+  return shares;
+}
+
+X11SharedPicture::X11SharedPicture(xcb_connection_t* connection, std::uint32_t segment,
+                                   void* memory, QSize size)
+    : connection_(connection),
+      segment_(segment),
+      memory_(memory),
+      image_(static_cast<uchar*>(memory), size.width(), size.height(), size.width() * 4,
+             QImage::Format_RGB32) {}
+
+X11SharedPicture::~X11SharedPicture() {
+  xcb_shm_detach(connection_, segment_);
+  if (gc_) xcb_free_gc(connection_, gc_);
+  xcb_disconnect(connection_);
+  const std::size_t bytes = ByteSize(image_.size());
+  image_ = QImage();
+  munmap(memory_, bytes);
+}
+
+std::unique_ptr<X11SharedPicture> X11SharedPicture::Make(QSize size) {
+  if (size.isEmpty() || !X11SharesPictures()) return nullptr;
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (!c || xcb_connection_has_error(c) != 0) {
+    if (c) xcb_disconnect(c);
+    return nullptr;
+  }
+  xcb_shm_seg_t segment = 0;
+  void* memory = ShareMemory(c, ByteSize(size), segment);
+  if (!memory) {
+    xcb_disconnect(c);
+    return nullptr;
+  }
+  return std::unique_ptr<X11SharedPicture>(new X11SharedPicture(c, segment, memory, size));
+}
+
+std::unique_ptr<X11SharedPicture> X11SharedPicture::TakePrefetchedDesktop(const QRect& area) {
+  RootRequest& r = prefetched;
+  if (!r.connection || !r.shared || area != QRect(QPoint(0, 0), r.size) || AnyScreenScaled()) {
+    return nullptr;
+  }
+  const std::size_t bytes = ByteSize(r.size);
+  xcb_generic_error_t* error = nullptr;
+  xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(r.connection, r.shmCookie, &error);
+  const bool answered = reply && error == nullptr && reply->size >= bytes;
+  std::free(reply);
+  std::free(error);
+  if (!answered) {
+    // Refused: the connection and its memory are of no further use.
+    munmap(r.shared, bytes);
+    xcb_disconnect(r.connection);
+    prefetched = {};
+    return nullptr;
+  }
+  // The connection that the desktop came through shows it from now on.
+  std::unique_ptr<X11SharedPicture> picture(
+      new X11SharedPicture(r.connection, r.segment, r.shared, r.size));
+  prefetched = {};
+  MakeOpaque(picture->image_);
+  return picture;
+}
+
+void X11SharedPicture::Show(std::uint32_t window, const QRegion& region) {
+  if (!window || xcb_connection_has_error(connection_) != 0) return;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+  if (!screen) return;
+  if (!gc_) {
+    // Made on the root, so that it serves any window of the screen's depth.
+    gc_ = xcb_generate_id(connection_);
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(connection_, gc_, screen->root, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+  }
+  const QRect whole = image_.rect();
+  for (const QRect& part : region) {
+    const QRect r = part.intersected(whole);
+    if (r.isEmpty()) continue;
+    xcb_shm_put_image(connection_, window, gc_, static_cast<std::uint16_t>(whole.width()),
+                      static_cast<std::uint16_t>(whole.height()), static_cast<std::uint16_t>(r.x()),
+                      static_cast<std::uint16_t>(r.y()), static_cast<std::uint16_t>(r.width()),
+                      static_cast<std::uint16_t>(r.height()), static_cast<std::int16_t>(r.x()),
+                      static_cast<std::int16_t>(r.y()), screen->root_depth,
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+  }
+  xcb_flush(connection_);
+  // Nothing here asks for events; what comes is an error for a window that went
+  // away meanwhile, and is dropped.
+  while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) std::free(event);
+}
+
 void PrefetchDesktop() {
   if (prefetched.connection) return;
   int screenNumber = 0;

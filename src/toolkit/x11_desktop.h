@@ -8,10 +8,14 @@
 #include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+
+struct xcb_connection_t;
 
 namespace orvi {
 
@@ -72,6 +76,45 @@ QImage GrabDesktop(const QRect& area);
 // picture on a connection of its own, so that the server copies it while the
 // toolkit loads. The next GrabDesktop takes that picture rather than asking again.
 void PrefetchDesktop();
+
+// Whether pictures can be shared with the X server and shown from there
+// (X11SharedPicture): a local server with MIT-SHM 1.2, which takes memory as a
+// file descriptor, and the toolkit not told to keep away from shared memory.
+bool X11SharesPictures();
+
+// A picture in memory shared with the X server, shown in windows through a
+// connection of its own. The server reads a shown part straight from the picture:
+// a window shown this way needs no buffer of the toolkit's, and a part of it costs
+// one request. Pixels drawn after a part was shown may already reach the screen
+// with it; the next showing of that part sends them anyway.
+class X11SharedPicture {
+ public:
+  // A picture of the size, all its bytes zero (black to the server); null where
+  // the display cannot share one.
+  static std::unique_ptr<X11SharedPicture> Make(QSize size);
+  // The desktop that PrefetchDesktop asked for, when the server wrote it into
+  // shared memory and the area is the whole of it; null otherwise, and GrabDesktop
+  // still has it then.
+  static std::unique_ptr<X11SharedPicture> TakePrefetchedDesktop(const QRect& area);
+  ~X11SharedPicture();
+  X11SharedPicture(const X11SharedPicture&) = delete;
+  X11SharedPicture& operator=(const X11SharedPicture&) = delete;
+
+  // The pixels, as RGB32: what is drawn here is what a showing sends.
+  QImage& image() { return image_; }
+  // Shows the region of the picture (in its pixels) at the same place in the
+  // window, which must have the screen's depth.
+  void Show(std::uint32_t window, const QRegion& region);
+
+ private:
+  X11SharedPicture(xcb_connection_t* connection, std::uint32_t segment, void* memory, QSize size);
+
+  xcb_connection_t* connection_;
+  std::uint32_t segment_;
+  void* memory_;
+  QImage image_;
+  std::uint32_t gc_ = 0;
+};
 
 // While suspended, the X server's own screen saver and power saving stay off; the
 // server ends the suspension by itself should this client vanish.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFocusEvent>
@@ -19,6 +20,7 @@
 #include "figures/figure_table.h"
 #include "settings/memory_store.h"
 #include "toolkit/qt_platform.h"
+#include "toolkit/x11_desktop.h"
 
 namespace orvi {
 namespace {
@@ -60,20 +62,22 @@ bool ShowExposed(SurfaceView& view) {
   return view.windowHandle() && view.windowHandle()->isExposed();
 }
 
-TEST(SurfaceView, AfterEachYieldTheWindowShowsTheWholePicturePaintedOnce) {
-  SurfaceView view;
-  view.resize(320, 240);
-  ASSERT_TRUE(ShowExposed(view));
-
+// Runs 40 figures on the view; counts the yields after which the window did not
+// show exactly the surface's picture.
+struct YieldCheck {
+  int yields = 0;
+  int differing = 0;
+};
+YieldCheck DrawAndCompareAtEachYield(SurfaceView& view) {
   SimulatedPlatform platform(40, 0, 7);
   QtEnginePlatform host;
-  PaintCounter counter;
-  view.installEventFilter(&counter);
-  int yields = 0, differing = 0;
+  YieldCheck check;
   platform.SetYieldHandler([&] {
     host.Yield();
-    ++yields;
-    if (Shown(view) != view.surface().image().convertToFormat(QImage::Format_RGB32)) ++differing;
+    ++check.yields;
+    if (Shown(view) != view.surface().image().convertToFormat(QImage::Format_RGB32)) {
+      ++check.differing;
+    }
   });
   MemoryStore store;
   store.Set(kAppName, kSectionName, "ClearFreq", "15");
@@ -83,12 +87,71 @@ TEST(SurfaceView, AfterEachYieldTheWindowShowsTheWholePicturePaintedOnce) {
   FigureCounter figures(platform);
   EngineServices services{platform, store, state, random, curve, StandardFigures(), &figures};
   RunDrawing(view.surface(), 3, services);
+  return check;
+}
 
-  EXPECT_GE(yields, 40);
-  EXPECT_EQ(differing, 0);
-  EXPECT_LE(counter.paints, yields);
+// A view as the saver's window is: shown from a picture shared with the X server
+// where the display can share one.
+class SharedPictureView : public SurfaceView {
+ public:
+  SharedPictureView() { ShowFromSharedPicture(); }
+  bool HasToolkitBuffer() {
+    QBackingStore* store = backingStore();
+    return store && store->paintDevice();
+  }
+};
+
+TEST(SurfaceView, AfterEachYieldTheWindowShowsTheWholePicturePaintedOnce) {
+  SurfaceView view;
+  view.resize(320, 240);
+  ASSERT_TRUE(ShowExposed(view));
+  PaintCounter counter;
+  view.installEventFilter(&counter);
+  const YieldCheck check = DrawAndCompareAtEachYield(view);
+  EXPECT_GE(check.yields, 40);
+  EXPECT_EQ(check.differing, 0);
+  EXPECT_LE(counter.paints, check.yields);
   // A handful of rectangles, not one per drawing call.
   EXPECT_LE(counter.mostRects, 4 * ImageSurface::kMaxDirtyRects);
+}
+
+TEST(SurfaceView, ShownFromASharedPictureTheWindowShowsItAfterEachYieldWithoutABuffer) {
+  SharedPictureView view;
+  view.resize(320, 240);
+  ASSERT_TRUE(ShowExposed(view));
+  const YieldCheck check = DrawAndCompareAtEachYield(view);
+  EXPECT_GE(check.yields, 40);
+  EXPECT_EQ(check.differing, 0);
+  // The frame is held once: in the shared picture, not in a buffer of the toolkit's.
+  if (X11SharesPictures()) {
+    EXPECT_FALSE(view.HasToolkitBuffer());
+  }
+}
+
+TEST(SurfaceView, ShownFromASharedPictureAWindowUncoveredShowsThePictureAgain) {
+  SharedPictureView view;
+  view.resize(320, 240);
+  ASSERT_TRUE(ShowExposed(view));
+  (void)DrawAndCompareAtEachYield(view);
+  // Another window over it, then gone: the server asks for the uncovered part.
+  QWidget cover(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+  cover.setGeometry(QRect(view.geometry().topLeft() + QPoint(40, 30), QSize(200, 150)));
+  cover.setAutoFillBackground(true);
+  QPalette palette = cover.palette();
+  palette.setColor(QPalette::Window, Qt::red);
+  cover.setPalette(palette);
+  cover.show();
+  const QImage picture = view.surface().image().convertToFormat(QImage::Format_RGB32);
+  QDeadlineTimer deadline(5000);
+  while (!(cover.windowHandle() && cover.windowHandle()->isExposed()) && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
+  cover.hide();
+  deadline = QDeadlineTimer(5000);
+  while (Shown(view) != picture && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
+  EXPECT_EQ(Shown(view), picture);
 }
 
 TEST(SurfaceView, GainingOrLosingTheFocusRepaintsNothing) {

@@ -298,6 +298,24 @@ TEST(ImageSurfaceTarget, DrawsIntoTheImageItIsGivenAndKeepsItsPixels) {
   EXPECT_EQ(given.pixelColor(100, 50), QColor(255, 0, 0));
 }
 
+TEST(ImageSurfaceTarget, ResizedIntoTheCallersImageItIsRefilledAndDrawnThere) {
+  ImageSurface s(QSize(10, 10));
+  s.SetBackColor(Rgb(10, 20, 30));
+  QImage given(200, 100, QImage::Format_RGB32);
+  given.fill(Qt::white);
+  s.ResizeInto(&given);
+  EXPECT_EQ(&s.image(), &given);
+  EXPECT_EQ(given.pixelColor(0, 0), QColor(10, 20, 30));
+  EXPECT_EQ(given.pixelColor(199, 99), QColor(10, 20, 30));
+  EXPECT_EQ(s.TakeDirtyRect(), given.rect());
+  s.Line(0, 237.5f, 475, 237.5f, kRed);
+  EXPECT_EQ(given.pixelColor(100, 50), QColor(255, 0, 0));
+  // A resize of its own leaves the caller's image alone.
+  s.Resize(QSize(30, 30));
+  EXPECT_NE(&s.image(), &given);
+  EXPECT_EQ(given.pixelColor(100, 50), QColor(255, 0, 0));
+}
+
 TEST(ImageSurfaceTarget, MovedIntoAWindowBufferItKeepsThePictureAndDrawsTheSamePixels) {
   for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
     ImageSurface alone(QSize(475, 475)), moved(QSize(475, 475));
