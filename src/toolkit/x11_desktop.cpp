@@ -453,8 +453,11 @@ void X11SharedPicture::Show(std::uint32_t window, const QRegion& region) {
   }
   xcb_flush(connection_);
   // Nothing here asks for events; what comes is an error for a window that went
-  // away meanwhile, and is dropped.
-  while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) std::free(event);
+  // away meanwhile, and is dropped. Reading costs a call into the system, so it is
+  // done now and then rather than at each showing.
+  if (++shown_ % kShowingsPerRead == 0) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) std::free(event);
+  }
 }
 
 void PrefetchDesktop() {

@@ -114,6 +114,8 @@ class X11SharedPicture {
   void* memory_;
   QImage image_;
   std::uint32_t gc_ = 0;
+  static constexpr unsigned kShowingsPerRead = 64;
+  unsigned shown_ = 0;
 };
 
 // While suspended, the X server's own screen saver and power saving stay off; the
