@@ -169,10 +169,11 @@ bool SurfaceView::InWindowBuffer() {
 
 void SurfaceView::RepaintTouched() {
   if (sharesPicture_ && InSharedPicture()) {
-    QRegion touched;
-    for (const QRect& r : surface_->TakeDirtyRects()) touched += r;
-    // Until the window shows, there is nowhere to draw; its exposure shows it whole.
-    if (exposed_ && !touched.isEmpty()) FlushTouched(touched);
+    // The touched rectangles as they are: fewer requests than the bands of their
+    // union. Until the window shows there is nowhere to draw; its exposure shows
+    // it whole.
+    const std::vector<QRect> touched = surface_->TakeDirtyRects();
+    if (exposed_) shared_->Show(static_cast<std::uint32_t>(winId()), touched);
     return;
   }
   if (InWindowBuffer()) {
@@ -208,10 +209,6 @@ void SurfaceView::RepaintTouched() {
 }
 
 void SurfaceView::FlushTouched(const QRegion& touched) {
-  if (sharesPicture_ && shared_) {
-    shared_->Show(static_cast<std::uint32_t>(winId()), touched);
-    return;
-  }
   // Without shared memory the toolkit sends only what it painted: the region is
   // painted, which finds the picture in place.
   if (!bufferShared_) {
@@ -226,7 +223,8 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
   if (sharesPicture_) {
     (void)surface_->image();  // ends the drawing in progress
     if (QRegion(rect()).subtracted(event->region()).isEmpty()) (void)surface_->TakeDirtyRects();
-    shared_->Show(static_cast<std::uint32_t>(winId()), event->region());
+    const QRegion& exposed = event->region();
+    shared_->Show(static_cast<std::uint32_t>(winId()), {exposed.begin(), exposed.end()});
     exposed_ = true;
     return;
   }

@@ -397,7 +397,20 @@ std::unique_ptr<X11SharedPicture> X11SharedPicture::Make(QSize size) {
   }
   xcb_shm_seg_t segment = 0;
   void* memory = ShareMemory(c, ByteSize(size), segment);
-  if (!memory) {
+  bool refused = memory == nullptr;
+  if (memory) {
+    // A server that could not take the memory (through a proxy that passes no
+    // descriptors, say) would show none of it. After one round trip its error for
+    // the attachment has arrived, if there is one.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(c)) {
+      refused = refused || event->response_type == 0;
+      std::free(event);
+    }
+    refused = refused || xcb_connection_has_error(c) != 0;
+  }
+  if (refused) {
+    if (memory) munmap(memory, ByteSize(size));
     xcb_disconnect(c);
     return nullptr;
   }
@@ -430,7 +443,7 @@ std::unique_ptr<X11SharedPicture> X11SharedPicture::TakePrefetchedDesktop(const 
   return picture;
 }
 
-void X11SharedPicture::Show(std::uint32_t window, const QRegion& region) {
+void X11SharedPicture::Show(std::uint32_t window, std::span<const QRect> parts) {
   if (!window || xcb_connection_has_error(connection_) != 0) return;
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
   if (!screen) return;
@@ -441,7 +454,7 @@ void X11SharedPicture::Show(std::uint32_t window, const QRegion& region) {
     xcb_create_gc(connection_, gc_, screen->root, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
   }
   const QRect whole = image_.rect();
-  for (const QRect& part : region) {
+  for (const QRect& part : parts) {
     const QRect r = part.intersected(whole);
     if (r.isEmpty()) continue;
     xcb_shm_put_image(connection_, window, gc_, static_cast<std::uint16_t>(whole.width()),

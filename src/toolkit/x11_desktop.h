@@ -8,12 +8,12 @@
 #include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QRect>
-#include <QRegion>
 #include <QSize>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 struct xcb_connection_t;
 
@@ -102,9 +102,9 @@ class X11SharedPicture {
 
   // The pixels, as RGB32: what is drawn here is what a showing sends.
   QImage& image() { return image_; }
-  // Shows the region of the picture (in its pixels) at the same place in the
-  // window, which must have the screen's depth.
-  void Show(std::uint32_t window, const QRegion& region);
+  // Shows the parts of the picture (in its pixels) at the same place in the
+  // window, which must have the screen's depth; parts may overlap.
+  void Show(std::uint32_t window, std::span<const QRect> parts);
 
  private:
   X11SharedPicture(xcb_connection_t* connection, std::uint32_t segment, void* memory, QSize size);
