@@ -135,7 +135,7 @@ bool SurfaceView::InSharedPicture() {
 
 void SurfaceView::EnsureSharedPicture() {
   if (InSharedPicture() && shared_->image().size() == PixelSize()) return;
-  std::unique_ptr<X11SharedPicture> next = X11SharedPicture::Make(PixelSize());
+  std::unique_ptr<X11SharedPicture> next = MakeSharedPicture(PixelSize());
   if (!next) {
     StopSharingPictures();
     return;
@@ -146,6 +146,10 @@ void SurfaceView::EnsureSharedPicture() {
   into.setDotsPerMeterY(surface_->image().dotsPerMeterY());
   if (!surface_->MoveInto(&into)) surface_->ResizeInto(&into);
   shared_ = std::move(next);
+}
+
+std::unique_ptr<X11SharedPicture> SurfaceView::MakeSharedPicture(QSize size) {
+  return X11SharedPicture::Make(size);
 }
 
 void SurfaceView::StopSharingPictures() {

@@ -47,6 +47,9 @@ class SurfaceView : public QWidget {
   // The desktop that the program prefetched becomes the picture as it is, when it
   // came in shared memory and is the area of this window; false otherwise.
   bool AdoptSharedDesktop(const QRect& area);
+  // Where the window's shared picture comes from: null where the server cannot
+  // take one, and the window is then painted through the toolkit.
+  virtual std::unique_ptr<X11SharedPicture> MakeSharedPicture(QSize size);
   QPaintEngine* paintEngine() const override;
   void paintEvent(QPaintEvent* event) override;
   // Sends what the drawing touched from the window's buffer to the screen; the

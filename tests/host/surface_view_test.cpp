@@ -128,6 +128,22 @@ TEST(SurfaceView, ShownFromASharedPictureTheWindowShowsItAfterEachYieldWithoutAB
   }
 }
 
+// A server that takes no shared picture (memory it cannot map, a proxy that
+// passes no descriptors): the window goes back to the toolkit's painting.
+class RefusedSharedPictureView : public SharedPictureView {
+ protected:
+  std::unique_ptr<X11SharedPicture> MakeSharedPicture(QSize) override { return nullptr; }
+};
+
+TEST(SurfaceView, WhereTheServerTakesNoSharedPictureTheToolkitPaintsTheWindow) {
+  RefusedSharedPictureView view;
+  view.resize(320, 240);
+  ASSERT_TRUE(ShowExposed(view));
+  const YieldCheck check = DrawAndCompareAtEachYield(view);
+  EXPECT_GE(check.yields, 40);
+  EXPECT_EQ(check.differing, 0);
+}
+
 TEST(SurfaceView, ShownFromASharedPictureAWindowUncoveredShowsThePictureAgain) {
   SharedPictureView view;
   view.resize(320, 240);
