@@ -224,6 +224,11 @@ void SurfaceView::FlushTouched(const QRegion& touched) {
 
 void SurfaceView::paintEvent(QPaintEvent* event) {
   if (sharesPicture_) EnsureSharedPicture();
+  // A window of another depth than the screen's cannot show the picture.
+  if (sharesPicture_ && !shared_->Fits(static_cast<std::uint32_t>(winId()))) {
+    StopSharingPictures();
+    return;  // painted again, through the toolkit
+  }
   if (sharesPicture_) {
     (void)surface_->image();  // ends the drawing in progress
     if (QRegion(rect()).subtracted(event->region()).isEmpty()) (void)surface_->TakeDirtyRects();

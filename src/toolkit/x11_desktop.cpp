@@ -358,6 +358,10 @@ bool X11SharesPictures() {
   static const bool shares = [] {
     xcb_connection_t* c = Connection();
     if (!c || qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM") || !LocalSocket(c)) return false;
+    // The picture's words are the screen's pixels as they are.
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+    if (!screen || !RootIsRgb32(setup, screen)) return false;
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
     if (!shm || !shm->present) return false;
     xcb_shm_query_version_reply_t* version =
@@ -443,15 +447,39 @@ std::unique_ptr<X11SharedPicture> X11SharedPicture::TakePrefetchedDesktop(const 
   return picture;
 }
 
+bool X11SharedPicture::Fits(std::uint32_t window) {
+  if (window != 0 && window == fittingWindow_) return true;
+  xcb_get_geometry_reply_t* geometry =
+      xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+  const xcb_setup_t* setup = xcb_get_setup(connection_);
+  const xcb_screen_t* screen = nullptr;
+  for (auto it = xcb_setup_roots_iterator(setup); geometry && it.rem; xcb_screen_next(&it)) {
+    if (it.data->root == geometry->root) screen = it.data;
+  }
+  // The window's own screen, its depth, and pixels laid out as the picture's.
+  const bool fits = screen && geometry->depth == screen->root_depth && RootIsRgb32(setup, screen);
+  if (fits) {
+    if (gc_ && root_ != screen->root) {
+      xcb_free_gc(connection_, gc_);
+      gc_ = 0;
+    }
+    root_ = screen->root;
+    depth_ = screen->root_depth;
+    fittingWindow_ = window;
+  }
+  std::free(geometry);
+  return fits;
+}
+
 void X11SharedPicture::Show(std::uint32_t window, std::span<const QRect> parts) {
-  if (!window || xcb_connection_has_error(connection_) != 0) return;
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-  if (!screen) return;
+  if (window == 0 || window != fittingWindow_ || xcb_connection_has_error(connection_) != 0) {
+    return;
+  }
   if (!gc_) {
-    // Made on the root, so that it serves any window of the screen's depth.
+    // Made on the window's root, so that it serves any window of the screen's depth.
     gc_ = xcb_generate_id(connection_);
     const std::uint32_t noExposures = 0;
-    xcb_create_gc(connection_, gc_, screen->root, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    xcb_create_gc(connection_, gc_, root_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
   }
   const QRect whole = image_.rect();
   for (const QRect& part : parts) {
@@ -461,8 +489,8 @@ void X11SharedPicture::Show(std::uint32_t window, std::span<const QRect> parts) 
                       static_cast<std::uint16_t>(whole.height()), static_cast<std::uint16_t>(r.x()),
                       static_cast<std::uint16_t>(r.y()), static_cast<std::uint16_t>(r.width()),
                       static_cast<std::uint16_t>(r.height()), static_cast<std::int16_t>(r.x()),
-                      static_cast<std::int16_t>(r.y()), screen->root_depth,
-                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+                      static_cast<std::int16_t>(r.y()), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                      segment_, 0);
   }
   xcb_flush(connection_);
   // Nothing here asks for events; what comes is an error for a window that went

@@ -102,8 +102,11 @@ class X11SharedPicture {
 
   // The pixels, as RGB32: what is drawn here is what a showing sends.
   QImage& image() { return image_; }
+  // Whether the window has its screen's depth, and the screen pixels laid out as
+  // the picture's, as a showing needs; asked of the server once for a window.
+  bool Fits(std::uint32_t window);
   // Shows the parts of the picture (in its pixels) at the same place in the
-  // window, which must have the screen's depth; parts may overlap.
+  // window that last fitted; parts may overlap.
   void Show(std::uint32_t window, std::span<const QRect> parts);
 
  private:
@@ -114,6 +117,9 @@ class X11SharedPicture {
   void* memory_;
   QImage image_;
   std::uint32_t gc_ = 0;
+  std::uint32_t fittingWindow_ = 0;
+  std::uint32_t root_ = 0;
+  std::uint8_t depth_ = 0;
   static constexpr unsigned kShowingsPerRead = 64;
   unsigned shown_ = 0;
 };

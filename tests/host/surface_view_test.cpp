@@ -144,6 +144,18 @@ TEST(SurfaceView, WhereTheServerTakesNoSharedPictureTheToolkitPaintsTheWindow) {
   EXPECT_EQ(check.differing, 0);
 }
 
+TEST(SurfaceView, AWindowOfAnotherDepthThanTheScreensIsPaintedByTheToolkit) {
+  // A translucent window gets a visual with alpha, 32 bits deep on a 24-bit
+  // screen: the shared picture cannot be shown there.
+  SharedPictureView view;
+  view.setAttribute(Qt::WA_TranslucentBackground);
+  view.resize(320, 240);
+  ASSERT_TRUE(ShowExposed(view));
+  const YieldCheck check = DrawAndCompareAtEachYield(view);
+  EXPECT_GE(check.yields, 40);
+  EXPECT_EQ(check.differing, 0);
+}
+
 TEST(SurfaceView, ShownFromASharedPictureAWindowUncoveredShowsThePictureAgain) {
   SharedPictureView view;
   view.resize(320, 240);
