@@ -223,24 +223,24 @@ void SurfaceView::FlushTouched(const QRegion& touched) {
 }
 
 void SurfaceView::paintEvent(QPaintEvent* event) {
-  if (sharesPicture_) EnsureSharedPicture();
-  // A window of another depth than the screen's cannot show the picture.
-  if (sharesPicture_ && !shared_->Fits(static_cast<std::uint32_t>(winId()))) {
-    StopSharingPictures();
-    return;  // painted again, through the toolkit
-  }
   if (sharesPicture_) {
-    (void)surface_->image();  // ends the drawing in progress
-    if (QRegion(rect()).subtracted(event->region()).isEmpty()) (void)surface_->TakeDirtyRects();
+    EnsureSharedPicture();
+    // A window of another depth than its screen's cannot show the picture.
+    if (sharesPicture_ && !shared_->Fits(static_cast<std::uint32_t>(winId()))) {
+      StopSharingPictures();
+    }
+    if (!sharesPicture_) return;  // painted again, through the toolkit
+  }
+  const QImage& picture = surface_->image();  // ends the drawing in progress
+  // A paint of the whole window (its first show, say) shows all that was touched:
+  // the repaint owed for it would send the same picture again.
+  if (QRegion(rect()).subtracted(event->region()).isEmpty()) (void)surface_->TakeDirtyRects();
+  if (sharesPicture_) {
     const QRegion& exposed = event->region();
     shared_->Show(static_cast<std::uint32_t>(winId()), {exposed.begin(), exposed.end()});
     exposed_ = true;
     return;
   }
-  const QImage& picture = surface_->image();  // ends the drawing in progress
-  // A paint of the whole window (its first show, say) shows all that was touched:
-  // the repaint queued for it would send the same picture again.
-  if (QRegion(rect()).subtracted(event->region()).isEmpty()) (void)surface_->TakeDirtyRects();
   if (surface_->InCallersImage()) {
     // The surface draws into the window's own buffer: it is already painted.
     if (InWindowBuffer()) return;
