@@ -14,6 +14,8 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QWindow>
+#include <functional>
+#include <memory>
 
 #include "engine/engine.h"
 #include "engine/simulated_platform.h"
@@ -95,11 +97,19 @@ YieldCheck DrawAndCompareAtEachYield(SurfaceView& view) {
 class SharedPictureView : public SurfaceView {
  public:
   SharedPictureView() { ShowFromSharedPicture(); }
-  bool HasToolkitBuffer() {
-    QBackingStore* store = backingStore();
-    return store && store->paintDevice();
-  }
 };
+
+// A server that takes no shared picture (memory it cannot map, a proxy that
+// passes no descriptors): the window goes back to the toolkit's painting.
+class RefusedSharedPictureView : public SharedPictureView {
+ protected:
+  std::unique_ptr<X11SharedPicture> MakeSharedPicture(QSize) override { return nullptr; }
+};
+
+bool HasToolkitBuffer(QWidget& window) {
+  QBackingStore* store = window.backingStore();
+  return store && store->paintDevice();
+}
 
 TEST(SurfaceView, AfterEachYieldTheWindowShowsTheWholePicturePaintedOnce) {
   SurfaceView view;
@@ -115,45 +125,40 @@ TEST(SurfaceView, AfterEachYieldTheWindowShowsTheWholePicturePaintedOnce) {
   EXPECT_LE(counter.mostRects, 4 * ImageSurface::kMaxDirtyRects);
 }
 
-TEST(SurfaceView, ShownFromASharedPictureTheWindowShowsItAfterEachYieldWithoutABuffer) {
-  SharedPictureView view;
-  view.resize(320, 240);
-  ASSERT_TRUE(ShowExposed(view));
-  const YieldCheck check = DrawAndCompareAtEachYield(view);
-  EXPECT_GE(check.yields, 40);
-  EXPECT_EQ(check.differing, 0);
-  // The frame is held once: in the shared picture, not in a buffer of the toolkit's.
-  if (X11SharesPictures()) {
-    EXPECT_FALSE(view.HasToolkitBuffer());
+TEST(SurfaceView, HoweverTheSaversWindowIsShownItShowsThePictureAfterEachYield) {
+  struct Way {
+    const char* name;
+    std::function<std::unique_ptr<SurfaceView>()> make;
+    bool sharesPicture;  // where the display can share one
+  };
+  const Way ways[] = {
+      {"from a picture shared with the server",
+       [] { return std::make_unique<SharedPictureView>(); }, true},
+      {"with the shared picture refused",
+       [] { return std::make_unique<RefusedSharedPictureView>(); }, false},
+      // A translucent window gets a visual with alpha, 32 bits deep on a 24-bit
+      // screen, where the shared picture cannot be shown.
+      {"in a window of another depth than the screen's",
+       [] {
+         auto view = std::make_unique<SharedPictureView>();
+         view->setAttribute(Qt::WA_TranslucentBackground);
+         return view;
+       },
+       false},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const std::unique_ptr<SurfaceView> view = way.make();
+    view->resize(320, 240);
+    ASSERT_TRUE(ShowExposed(*view));
+    const YieldCheck check = DrawAndCompareAtEachYield(*view);
+    EXPECT_GE(check.yields, 40);
+    EXPECT_EQ(check.differing, 0);
+    // A frame held once: in the shared picture, or else in the toolkit's buffer.
+    if (X11SharesPictures()) {
+      EXPECT_EQ(HasToolkitBuffer(*view), !way.sharesPicture);
+    }
   }
-}
-
-// A server that takes no shared picture (memory it cannot map, a proxy that
-// passes no descriptors): the window goes back to the toolkit's painting.
-class RefusedSharedPictureView : public SharedPictureView {
- protected:
-  std::unique_ptr<X11SharedPicture> MakeSharedPicture(QSize) override { return nullptr; }
-};
-
-TEST(SurfaceView, WhereTheServerTakesNoSharedPictureTheToolkitPaintsTheWindow) {
-  RefusedSharedPictureView view;
-  view.resize(320, 240);
-  ASSERT_TRUE(ShowExposed(view));
-  const YieldCheck check = DrawAndCompareAtEachYield(view);
-  EXPECT_GE(check.yields, 40);
-  EXPECT_EQ(check.differing, 0);
-}
-
-TEST(SurfaceView, AWindowOfAnotherDepthThanTheScreensIsPaintedByTheToolkit) {
-  // A translucent window gets a visual with alpha, 32 bits deep on a 24-bit
-  // screen: the shared picture cannot be shown there.
-  SharedPictureView view;
-  view.setAttribute(Qt::WA_TranslucentBackground);
-  view.resize(320, 240);
-  ASSERT_TRUE(ShowExposed(view));
-  const YieldCheck check = DrawAndCompareAtEachYield(view);
-  EXPECT_GE(check.yields, 40);
-  EXPECT_EQ(check.differing, 0);
 }
 
 TEST(SurfaceView, ShownFromASharedPictureAWindowUncoveredShowsThePictureAgain) {
