@@ -222,20 +222,25 @@ std::size_t ByteSize(QSize size) {
   return static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height()) * 4;
 }
 
-// Memory for the picture that the server writes into as it answers, so that
-// the pixels need not cross the socket; null where the server cannot share it.
-void* ShareMemory(xcb_connection_t* c, std::size_t bytes, xcb_shm_seg_t& segment) {
-  // Descriptors pass over a local socket only.
-  if (!LocalSocket(c)) return nullptr;
+// Whether the server takes shared memory as a file descriptor (MIT-SHM 1.2), which
+// passes over a local socket only.
+bool TakesSharedFiles(xcb_connection_t* c) {
+  if (!LocalSocket(c)) return false;
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
-  if (!shm || !shm->present) return nullptr;
+  if (!shm || !shm->present) return false;
   xcb_shm_query_version_reply_t* version =
       xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
   const bool passesFiles =
       version &&
       (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
   std::free(version);
-  if (!passesFiles) return nullptr;
+  return passesFiles;
+}
+
+// Memory for the picture that the server writes into as it answers, so that
+// the pixels need not cross the socket; null where the server cannot share it.
+void* ShareMemory(xcb_connection_t* c, std::size_t bytes, xcb_shm_seg_t& segment) {
+  if (!TakesSharedFiles(c)) return nullptr;
   const int fd = memfd_create("orvi-desktop", MFD_CLOEXEC);
   if (fd < 0) return nullptr;
   void* memory = MAP_FAILED;
@@ -355,23 +360,9 @@ bool AnyScreenScaled() {
 }  // namespace
 
 bool X11SharesPictures() {
-  static const bool shares = [] {
-    xcb_connection_t* c = Connection();
-    if (!c || qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM") || !LocalSocket(c)) return false;
-    // The picture's words are the screen's pixels as they are.
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
-    if (!screen || !RootIsRgb32(setup, screen)) return false;
-    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
-    if (!shm || !shm->present) return false;
-    xcb_shm_query_version_reply_t* version =
-        xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
-    const bool passesFiles =
-        version && (version->major_version > 1 ||
-                    (version->major_version == 1 && version->minor_version >= 2));
-    std::free(version);
-    return passesFiles;
-  }();
+  // Whether the window's screen lays out its pixels as the picture does is asked
+  // for each window (X11SharedPicture::Fits).
+  static const bool shares = X11BuffersShared() && TakesSharedFiles(Connection());
   return shares;
 }
 
