@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace orvi {
 
@@ -85,6 +86,9 @@ bool QtEnginePlatform::IsWindow(WindowHandle window) {
 
 void QtEnginePlatform::Yield() {
   OwedPaints::SendAll();
+  // Spared once only: events that came in since the wait are handled at the next
+  // yield or wait, a figure later at most.
+  if (std::exchange(justWaited_, false)) return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -94,6 +98,7 @@ void QtEnginePlatform::WaitForEvents(std::uint32_t timeoutMs) {
   wake_.start(static_cast<int>(timeoutMs));
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   wake_.stop();
+  justWaited_ = true;
 }
 
 std::uint64_t QtEnginePlatform::ClockSeed() {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The engine's platform on Qt: a 32-bit millisecond tick of a monotonic clock, the
 // yield to pending events, a wait that blocks in the event loop until an event or a
-// deadline, and window handles for the program's own windows.
+// deadline, and window handles for the program's own windows. The engine yields
+// straight after each wait; the wait has just handled every event, so that one
+// yield only sends what is owed and takes no second pass of the event loop.
 #pragma once
 
 #include <QObject>
@@ -63,6 +65,8 @@ class QtEnginePlatform : public EnginePlatform {
 
  private:
   QTimer wake_;
+  // A wait has run and no yield since.
+  bool justWaited_ = false;
 };
 
 }  // namespace orvi

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Paints owed for touched pixels: each view's is sent once, at the engine's yield
-// or wait or before the event loop sleeps, and never for a view that is gone.
+// or wait or before the event loop sleeps, and never for a view that is gone. And
+// the one yield that follows a wait, which pays but takes no second pass.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -90,6 +91,34 @@ TEST(OwedPaints, AWaitWithADebtBlocksUntilItsDeadlineInOnePass) {
   platform.WaitForEvents(50);
   EXPECT_EQ(paints, 1);
   EXPECT_GE(clock.elapsed(), 45);
+}
+
+TEST(QtEnginePlatform, TheYieldAfterAWaitOnlyPaysAndAnyOtherHandlesEvents) {
+  QtEnginePlatform platform;
+  QObject view, receiver;
+  int paints = 0, delivered = 0;
+  const auto post = [&] {
+    QMetaObject::invokeMethod(
+        &receiver, [&] { ++delivered; }, Qt::QueuedConnection);
+  };
+
+  platform.WaitForEvents(1);
+  // Drawn and posted after the wait: the figure's paint is sent at once, the event
+  // waits for the next pass.
+  OwedPaints::Owe(&view, [&] { ++paints; });
+  post();
+  platform.Yield();
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(delivered, 0);
+  platform.Yield();
+  EXPECT_EQ(delivered, 1);
+
+  // A run whose figures take longer than the delay never waits: each yield is a pass.
+  for (int i = 0; i < 3; ++i) {
+    post();
+    platform.Yield();
+  }
+  EXPECT_EQ(delivered, 4);
 }
 
 }  // namespace
