@@ -3,7 +3,7 @@
 // drawn through ImageSurface against the same drawing on one persistent QPainter
 // that sets a pen, a brush or a font only when it changes. The figures' calls are
 // recorded once and replayed on both sides, so the figures' own arithmetic is not
-// in either. Compare the pairs: surface/... against raw/... .
+// in either. Compare surface/... (and painted/...) against raw/... .
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
@@ -252,15 +252,28 @@ std::vector<Call> Primitive(const std::string& name) {
   return std::vector<Call>(64, c);
 }
 
+// How a window takes what a figure drew at the next yield.
+enum class Taken {
+  // The saver's window, whose picture the display server reads from memory shared
+  // with it: the touched rectangles, and the painter goes on.
+  Rects,
+  // A window the toolkit paints (the preview, the hack's, no shared memory): the
+  // picture, which ends the painter.
+  Picture,
+};
+
 template <typename Calls>
-void Surface_(benchmark::State& state, Calls calls) {
+void Surface_(benchmark::State& state, Calls calls, Taken taken) {
   ImageSurface s(kScreen);
   s.SetFontName(kSymbolFaceName);
   const std::vector<Call> list = calls();
-  // A figure's drawing ends when the window takes the picture at the next yield.
   for (auto _ : state) {
     ReplayOnSurface(s, list);
-    benchmark::DoNotOptimize(s.image().constBits());
+    if (taken == Taken::Rects) {
+      benchmark::DoNotOptimize(s.TakeDirtyRects());
+    } else {
+      benchmark::DoNotOptimize(s.image().constBits());
+    }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(list.size()));
 }
@@ -281,22 +294,27 @@ void Raw(benchmark::State& state, Calls calls) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(scene.ops.size()));
 }
 
+// surface/ is the saver's window, painted/ a window the toolkit paints, raw/ the
+// persistent QPainter.
+template <typename Calls>
+void RegisterTrio(const std::string& name, Calls calls) {
+  benchmark::RegisterBenchmark(("surface/" + name).c_str(), [calls](benchmark::State& st) {
+    Surface_(st, calls, Taken::Rects);
+  });
+  benchmark::RegisterBenchmark(("painted/" + name).c_str(), [calls](benchmark::State& st) {
+    Surface_(st, calls, Taken::Picture);
+  });
+  benchmark::RegisterBenchmark(("raw/" + name).c_str(),
+                               [calls](benchmark::State& st) { Raw(st, calls); });
+}
+
 void Register() {
   for (const char* name :
        {"line_100px", "line_wide", "line_dashed", "small_disc", "box", "glyph"}) {
-    auto calls = [n = std::string(name)] { return Primitive(n); };
-    benchmark::RegisterBenchmark((std::string("surface/") + name).c_str(),
-                                 [calls](benchmark::State& st) { Surface_(st, calls); });
-    benchmark::RegisterBenchmark((std::string("raw/") + name).c_str(),
-                                 [calls](benchmark::State& st) { Raw(st, calls); });
+    RegisterTrio(name, [n = std::string(name)] { return Primitive(n); });
   }
   for (int kind = 1; kind <= 12; ++kind) {
-    auto calls = [kind] { return RecordKind(kind); };
-    const std::string n = "kind" + std::to_string(kind);
-    benchmark::RegisterBenchmark(("surface/" + n).c_str(),
-                                 [calls](benchmark::State& st) { Surface_(st, calls); });
-    benchmark::RegisterBenchmark(("raw/" + n).c_str(),
-                                 [calls](benchmark::State& st) { Raw(st, calls); });
+    RegisterTrio("kind" + std::to_string(kind), [kind] { return RecordKind(kind); });
   }
 }
 

@@ -129,9 +129,7 @@ bool SurfaceView::AdoptSharedDesktop(const QRect& area) {
   return true;
 }
 
-bool SurfaceView::InSharedPicture() {
-  return shared_ && surface_->InCallersImage() && &surface_->image() == &shared_->image();
-}
+bool SurfaceView::InSharedPicture() { return shared_ && surface_->DrawsInto(shared_->image()); }
 
 void SurfaceView::EnsureSharedPicture() {
   if (InSharedPicture() && shared_->image().size() == PixelSize()) return;

@@ -79,6 +79,11 @@ class ImageSurface : public Surface {
   // Back to an image of the surface's own, with the picture as it is.
   void MoveOut();
   bool InCallersImage() const { return target_ != &own_; }
+  // Whether the drawing goes into this image. Unlike image(), the painting in
+  // progress goes on: where nobody else paints the image (memory the surface
+  // shares with the display server, say), the painter is kept from figure to
+  // figure, since each drawing call reaches the pixels before it returns.
+  bool DrawsInto(const QImage& image) const { return target_ == &image; }
   // Replaces the picture (a copy of the desktop, say), scaled to the surface.
   void SetPicture(const QImage& picture);
   // The picture becomes the surface's own image, at the picture's size; no pixel

@@ -13,6 +13,7 @@
 #include <QFocusEvent>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -53,6 +54,18 @@ QImage Shown(SurfaceView& view) {
   return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Whether the window shows the picture once the server has caught up. A shared
+// picture goes to the server on a connection of its own, so a read back through
+// the toolkit's may come first; nothing is drawn meanwhile.
+bool ShowsSoon(SurfaceView& view, const QImage& picture) {
+  const QDeadlineTimer deadline(2000);
+  for (;;) {
+    if (Shown(view) == picture) return true;
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(2);
+  }
+}
+
 // Shows the view and waits until it is on the screen and painted.
 bool ShowExposed(SurfaceView& view) {
   view.show();
@@ -77,7 +90,7 @@ YieldCheck DrawAndCompareAtEachYield(SurfaceView& view) {
   platform.SetYieldHandler([&] {
     host.Yield();
     ++check.yields;
-    if (Shown(view) != view.surface().image().convertToFormat(QImage::Format_RGB32)) {
+    if (!ShowsSoon(view, view.surface().image().convertToFormat(QImage::Format_RGB32))) {
       ++check.differing;
     }
   });
