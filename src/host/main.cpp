@@ -13,6 +13,7 @@
 #include "cli/quote.h"
 #include "cli/version.h"
 #include "host/configure_mode.h"
+#include "host/draw_clock.h"
 #include "host/hack_mode.h"
 #include "host/preview_host.h"
 #include "host/program.h"
@@ -32,9 +33,13 @@
 
 namespace {
 
+// Built with ORVI_DRAW_CLOCK (bench/perf-table does), the saver clocks its drawing.
+constexpr bool kDrawClock = ORVI_DRAW_CLOCK;
+
 int RunSaver() {
   orvi::Program program;
-  orvi::EngineServices services = program.Services();
+  orvi::DrawClock clock(program.platform, stderr, 16);
+  orvi::EngineServices services = kDrawClock ? clock.Watch(program.Services()) : program.Services();
   orvi::DesktopSaverSystem system;
   orvi::SaverWindow saver(system, [&services](orvi::Surface& surface, std::int16_t divisor) {
     orvi::RunDrawing(surface, divisor, services);
