@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -49,6 +50,7 @@ ImageSurface::ImageSurface(QSize size, double dotsPerInch, Antialiasing antialia
       dpi_(dotsPerInch),
       antialiasing_(antialiasing) {
   SetDensity(own_);
+  Rescale();
   Fill(BackColor());
   UpdateFont();
 }
@@ -66,6 +68,8 @@ ImageSurface::ImageSurface(ImageSurface&& other) noexcept
   target_ = other.target_ == &other.own_ ? &own_ : other.target_;
   other.target_ = &other.own_;
   other.font_ = nullptr;
+  Rescale();
+  other.Rescale();
 }
 
 ImageSurface::~ImageSurface() { EndPainting(); }
@@ -87,11 +91,30 @@ void ImageSurface::SetDensity(QImage& image) const {
   image.setDotsPerMeterY(dotsPerMeter);
 }
 
+void ImageSurface::Rescale() {
+  width_ = target_->width();
+  height_ = target_->height();
+  perUnitX_ = width_ / static_cast<double>(ScaleWidth());
+  perUnitY_ = height_ / static_cast<double>(ScaleHeight());
+}
+
 double ImageSurface::PixelsPerUnitX() const {
-  return target_->width() / static_cast<double>(ScaleWidth());
+  assert(width_ == target_->width());
+  return perUnitX_;
 }
 double ImageSurface::PixelsPerUnitY() const {
-  return target_->height() / static_cast<double>(ScaleHeight());
+  assert(height_ == target_->height());
+  return perUnitY_;
+}
+
+void ImageSurface::SetScaleWidth(float w) {
+  Surface::SetScaleWidth(w);
+  Rescale();
+}
+
+void ImageSurface::SetScaleHeight(float h) {
+  Surface::SetScaleHeight(h);
+  Rescale();
 }
 
 QPointF ImageSurface::ToPixels(float x, float y) const {
@@ -152,12 +175,14 @@ void ImageSurface::UseFill() {
 }
 
 void ImageSurface::Touch(const QRectF& pixels) {
+  // The whole pixels under the rectangle and a margin, within the image.
   const double margin = DrawWidth() / 2.0 + 2.0;
-  const QRect r = pixels.normalized()
-                      .adjusted(-margin, -margin, margin, margin)
-                      .toAlignedRect()
-                      .intersected(target_->rect());
-  if (!r.isEmpty()) AddDirty(r);
+  const QRectF wide = pixels.normalized().adjusted(-margin, -margin, margin, margin);
+  const int left = std::max(0, static_cast<int>(std::floor(wide.x())));
+  const int top = std::max(0, static_cast<int>(std::floor(wide.y())));
+  const int right = std::min(width_, static_cast<int>(std::ceil(wide.x() + wide.width())));
+  const int bottom = std::min(height_, static_cast<int>(std::ceil(wide.y() + wide.height())));
+  if (left < right && top < bottom) AddDirty(QRect(left, top, right - left, bottom - top));
 }
 
 // Overlapping rectangles become one; past the bound the pair whose union adds the
@@ -338,10 +363,12 @@ void ImageSurface::UseImage(QImage* target) {
     own_ = QImage(target_->size(), QImage::Format_RGB32);
     SetDensity(own_);
     target_ = &own_;
+    Rescale();
     Fill(BackColor());
     return;
   }
   target_ = target;
+  Rescale();
   SetDensity(*target_);
   // The caller's image replaces the surface's own, which need not be kept.
   own_ = QImage();
@@ -351,6 +378,7 @@ void ImageSurface::UseImage(QImage* target) {
 void ImageSurface::ResizeInto(QImage* target) {
   EndPainting();
   target_ = target;
+  Rescale();
   SetDensity(*target_);
   // The caller's image replaces the surface's own, which need not be kept.
   if (target_ != &own_) own_ = QImage();
@@ -372,6 +400,7 @@ bool ImageSurface::MoveInto(QImage* target) {
   for (int y = 0; y < from.height(); ++y)
     std::memcpy(target->scanLine(y), from.constScanLine(y), rowBytes);
   target_ = target;
+  Rescale();
   // Giving back the old pixels takes a while; it waits for the next drawing, so
   // that the window's first frame is not kept waiting.
   moved_ = std::move(own_);
@@ -384,6 +413,7 @@ void ImageSurface::MoveOut() {
   EndPainting();
   own_ = target_->copy();
   target_ = &own_;
+  Rescale();
 }
 
 void ImageSurface::SetPicture(const QImage& picture) {
@@ -407,6 +437,7 @@ void ImageSurface::AdoptPicture(QImage picture) {
   own_ = std::move(picture);
   SetDensity(own_);
   target_ = &own_;
+  Rescale();
   dirty_.clear();
   Touch(QRectF(own_.rect()));
 }

@@ -52,6 +52,8 @@ class ImageSurface : public Surface {
   void Cls() override;
 
   void SetBackColor(Color c) override;
+  void SetScaleWidth(float w) override;
+  void SetScaleHeight(float h) override;
   void SetFontSize(float points) override;
   void SetFontName(const std::string& name) override;
 
@@ -119,6 +121,9 @@ class ImageSurface : public Surface {
   QPointF ToPixels(float x, float y) const;
   double PixelsPerUnitX() const;
   double PixelsPerUnitY() const;
+  // After the target or the scale changed: the pixels per unit and the target's
+  // size, which every drawing call needs.
+  void Rescale();
   void UpdateFont();
   FontEntry& CurrentFont();
   const Glyph& GlyphOf(std::uint8_t code);
@@ -137,6 +142,8 @@ class ImageSurface : public Surface {
   QImage moved_;
   double dpi_;
   Antialiasing antialiasing_;
+  int width_ = 1, height_ = 1;
+  double perUnitX_ = 0, perUnitY_ = 0;
   // The painter stays open between calls; image() and everything that replaces
   // the pixels end it. Its pen, brush, font and hints are set only when they change.
   mutable std::unique_ptr<QPainter> painter_;
