@@ -88,14 +88,20 @@ class Recorder final : public Surface {
   ImageSurface measure_;
 };
 
-// The calls replayed through the surface, properties set as a figure sets them.
+// The calls replayed through the surface, properties set as a figure sets them:
+// when they change.
 void ReplayOnSurface(ImageSurface& s, const std::vector<Call>& calls) {
   for (const Call& c : calls) {
-    s.SetDrawWidth(static_cast<float>(c.width));
-    s.SetDrawStyle(c.drawStyle);
-    s.SetFillStyle(c.fillStyle);
-    s.SetFillColor(c.fillColor);
+    if (s.DrawWidth() != c.width) s.SetDrawWidth(static_cast<float>(c.width));
+    if (s.GetDrawStyle() != c.drawStyle) s.SetDrawStyle(c.drawStyle);
+    if (s.GetFillStyle() != c.fillStyle) s.SetFillStyle(c.fillStyle);
+    if (s.FillColor() != c.fillColor) s.SetFillColor(c.fillColor);
     if (s.FontSize() != c.fontSize) s.SetFontSize(c.fontSize);
+    const auto from = [&] {
+      if (s.ForeColor() != c.color) s.SetForeColor(c.color);
+      if (s.CurrentX() != c.a) s.SetCurrentX(c.a);
+      if (s.CurrentY() != c.b) s.SetCurrentY(c.b);
+    };
     switch (c.verb) {
       case Call::Line:
         s.Line(c.a, c.b, c.c, c.d, c.color);
@@ -104,18 +110,14 @@ void ReplayOnSurface(ImageSurface& s, const std::vector<Call>& calls) {
         s.LineBox(c.a, c.b, c.c, c.d, c.color);
         break;
       case Call::LineTo:
-        s.SetForeColor(c.color);
-        s.SetCurrentX(c.a);
-        s.SetCurrentY(c.b);
+        from();
         s.LineTo(c.c, c.d);
         break;
       case Call::Circle:
         s.Circle(c.a, c.b, c.c, c.color);
         break;
       case Call::Text:
-        s.SetForeColor(c.color);
-        s.SetCurrentX(c.a);
-        s.SetCurrentY(c.b);
+        from();
         s.PrintText(c.glyph);
         break;
     }
