@@ -11,15 +11,6 @@
 
 namespace {
 
-class Counter final : public orvi::EngineObserver {
- public:
-  explicit Counter(orvi::SimulatedPlatform& p) : p_(p) {}
-  void OnFigure(int, int, const orvi::FigureContext&) override { p_.FigureStarted(); }
-
- private:
-  orvi::SimulatedPlatform& p_;
-};
-
 void NothingDrawn(orvi::Surface&, orvi::FigureContext&, std::int16_t, orvi::FigureServices&) {}
 
 // Per figure: the loop with figures that draw nothing, then with every kind drawing
@@ -35,7 +26,7 @@ void EngineLoop(benchmark::State& state, bool drawKinds) {
     orvi::ModuleState module{};
     orvi::Mt64Random random;
     orvi::CurveControls curve{};
-    Counter counter(platform);
+    orvi::FigureStartCounter counter(platform);
     orvi::RecordingSurface surface(
         [](const std::string& line) { benchmark::DoNotOptimize(line.data()); });
     surface.SetHwnd(1);

@@ -10,15 +10,6 @@
 namespace orvi::bench {
 namespace {
 
-class Counter final : public EngineObserver {
- public:
-  explicit Counter(SimulatedPlatform& p) : p_(p) {}
-  void OnFigure(int, int, const FigureContext&) override { p_.FigureStarted(); }
-
- private:
-  SimulatedPlatform& p_;
-};
-
 void FigureMix(benchmark::State& state) {
   constexpr int kFigures = 600;
   const QSize size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -38,7 +29,7 @@ void FigureMix(benchmark::State& state) {
     ModuleState module{};
     Mt64Random random;
     CurveControls curve{};
-    Counter counter(platform);
+    FigureStartCounter counter(platform);
     EngineServices services{platform, store, module, random, curve, StandardFigures(), &counter};
     benchmark::DoNotOptimize(RunDrawing(surface, 1, services));
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/engine.h"
 #include "engine/platform.h"
 
 namespace orvi {
@@ -47,6 +48,17 @@ class SimulatedPlatform : public EnginePlatform {
   std::uint32_t drawTime_ = 0;
   bool open_ = true;
   std::function<void()> onYield_;
+};
+
+// Tells the platform as each figure begins, so that the window lives for its count
+// of figures: the observer of a run that has no other.
+class FigureStartCounter final : public EngineObserver {
+ public:
+  explicit FigureStartCounter(SimulatedPlatform& platform) : platform_(platform) {}
+  void OnFigure(int, int, const FigureContext&) override { platform_.FigureStarted(); }
+
+ private:
+  SimulatedPlatform& platform_;
 };
 
 }  // namespace orvi

@@ -47,15 +47,6 @@ class SlowClears final : public RecordingSurface {
   }
 };
 
-class FigureCounter final : public EngineObserver {
- public:
-  explicit FigureCounter(SimulatedPlatform& p) : p_(p) {}
-  void OnFigure(int, int, const FigureContext&) override { p_.FigureStarted(); }
-
- private:
-  SimulatedPlatform& p_;
-};
-
 void SlowFigure(Surface&, FigureContext&, std::int16_t, FigureServices&) {
   std::this_thread::sleep_for(kFigureTime);
 }
@@ -71,7 +62,7 @@ TEST(DrawClock, CountsTheDrawingAndTheClearsButNotTheYieldsAndWaits) {
   CurveControls curve{};
   FigureTable slow;
   slow.fill(&SlowFigure);
-  FigureCounter counter(platform);
+  FigureStartCounter counter(platform);
   const EngineServices services{platform, store, state, random, curve, slow, &counter};
 
   std::FILE* out = std::tmpfile();

@@ -28,15 +28,6 @@
 namespace orvi {
 namespace {
 
-class FigureCounter final : public EngineObserver {
- public:
-  explicit FigureCounter(SimulatedPlatform& p) : p_(p) {}
-  void OnFigure(int, int, const FigureContext&) override { p_.FigureStarted(); }
-
- private:
-  SimulatedPlatform& p_;
-};
-
 class PaintCounter final : public QObject {
  public:
   int paints = 0;
@@ -99,7 +90,7 @@ YieldCheck DrawAndCompareAtEachYield(SurfaceView& view) {
   ModuleState state{};
   Mt64Random random;
   CurveControls curve{};
-  FigureCounter figures(platform);
+  FigureStartCounter figures(platform);
   EngineServices services{platform, store, state, random, curve, StandardFigures(), &figures};
   RunDrawing(view.surface(), 3, services);
   return check;
