@@ -65,11 +65,9 @@ ImageSurface::ImageSurface(ImageSurface&& other) noexcept
       onDirty_(std::move(other.onDirty_)) {
   other.EndPainting();
   own_ = std::move(other.own_);
-  target_ = other.target_ == &other.own_ ? &own_ : other.target_;
-  other.target_ = &other.own_;
+  Retarget(other.target_ == &other.own_ ? &own_ : other.target_);
+  other.Retarget(&other.own_);
   other.font_ = nullptr;
-  Rescale();
-  other.Rescale();
 }
 
 ImageSurface::~ImageSurface() { EndPainting(); }
@@ -89,6 +87,11 @@ void ImageSurface::SetDensity(QImage& image) const {
   const int dotsPerMeter = static_cast<int>(std::lround(dpi_ / 0.0254));
   image.setDotsPerMeterX(dotsPerMeter);
   image.setDotsPerMeterY(dotsPerMeter);
+}
+
+void ImageSurface::Retarget(QImage* target) {
+  target_ = target;
+  Rescale();
 }
 
 void ImageSurface::Rescale() {
@@ -362,13 +365,11 @@ void ImageSurface::UseImage(QImage* target) {
   if (!target) {
     own_ = QImage(target_->size(), QImage::Format_RGB32);
     SetDensity(own_);
-    target_ = &own_;
-    Rescale();
+    Retarget(&own_);
     Fill(BackColor());
     return;
   }
-  target_ = target;
-  Rescale();
+  Retarget(target);
   SetDensity(*target_);
   // The caller's image replaces the surface's own, which need not be kept.
   own_ = QImage();
@@ -377,8 +378,7 @@ void ImageSurface::UseImage(QImage* target) {
 
 void ImageSurface::ResizeInto(QImage* target) {
   EndPainting();
-  target_ = target;
-  Rescale();
+  Retarget(target);
   SetDensity(*target_);
   // The caller's image replaces the surface's own, which need not be kept.
   if (target_ != &own_) own_ = QImage();
@@ -399,8 +399,7 @@ bool ImageSurface::MoveInto(QImage* target) {
   const auto rowBytes = static_cast<std::size_t>(from.width()) * 4;
   for (int y = 0; y < from.height(); ++y)
     std::memcpy(target->scanLine(y), from.constScanLine(y), rowBytes);
-  target_ = target;
-  Rescale();
+  Retarget(target);
   // Giving back the old pixels takes a while; it waits for the next drawing, so
   // that the window's first frame is not kept waiting.
   moved_ = std::move(own_);
@@ -412,8 +411,7 @@ void ImageSurface::MoveOut() {
   if (!InCallersImage()) return;
   EndPainting();
   own_ = target_->copy();
-  target_ = &own_;
-  Rescale();
+  Retarget(&own_);
 }
 
 void ImageSurface::SetPicture(const QImage& picture) {
@@ -436,8 +434,7 @@ void ImageSurface::AdoptPicture(QImage picture) {
   }
   own_ = std::move(picture);
   SetDensity(own_);
-  target_ = &own_;
-  Rescale();
+  Retarget(&own_);
   dirty_.clear();
   Touch(QRectF(own_.rect()));
 }

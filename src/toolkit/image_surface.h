@@ -121,6 +121,8 @@ class ImageSurface : public Surface {
   QPointF ToPixels(float x, float y) const;
   double PixelsPerUnitX() const;
   double PixelsPerUnitY() const;
+  // The surface draws into `target` from now on (Rescale follows).
+  void Retarget(QImage* target);
   // After the target or the scale changed: the pixels per unit and the target's
   // size, which every drawing call needs.
   void Rescale();
