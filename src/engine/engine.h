@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// RunDrawing: the figure loop on one surface, returning when its window is gone.
+// Drawing: the figure loop on one surface, run a step at a time by its host's event loop.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,67 @@ void ResetSurfaceForFigure(Surface& surface, Color figureColor);
 inline constexpr std::int16_t kFullScreenDivisor = 1;
 inline constexpr std::int16_t kPreviewDivisor = 3;
 
+// What a step leaves the host to do: call the next step once delayMs have passed since
+// startTick (on the platform's clock, modulo 2^32), or stop when the window is gone.
+struct StepResult {
+  bool windowGone = false;
+  std::uint32_t startTick = 0;
+  std::uint32_t delayMs = 0;
+
+  // Milliseconds left until the next step is due; 0 when it is due now.
+  std::uint32_t RemainingMs(std::uint32_t now) const {
+    const std::uint32_t elapsed = now - startTick;  // modulo 2^32
+    return elapsed >= delayMs ? 0u : delayMs - elapsed;
+  }
+};
+
+// One surface's endless run of figures. The host calls Start once, then Step whenever the
+// last step's result says it is due, from its own event loop; between steps the host
+// handles its events, shows what the step touched, and stops stepping once the window
+// is gone. All of the run's state lives here.
+class Drawing {
+ public:
+  Drawing(Surface& surface, std::int16_t scaleDivisor, EngineServices& services);
+
+  // Seeds the random source, reads the settings (repairing what needs it), paints the
+  // background when due, shuffles the kinds, sets the scale and the font, and takes the
+  // first point. Draws no figure.
+  void Start();
+
+  // Draws what the next figure needs: the clear when one is due, then the figure. The
+  // figure before it counts as complete: its time has passed when the host calls.
+  StepResult Step();
+
+  // Whether the next step begins with a clear.
+  bool ClearIsDue() const;
+
+  RunSummary Summary() const { return {figureCount_, ctx_.toX, ctx_.toY}; }
+
+  // Whether the surface's window still exists, as the platform says.
+  bool WindowExists();
+
+ private:
+  void PaintRandomBackground();
+  void Shuffle();
+  void ChooseFigure();
+  void DrawFigure();
+  void Clear();
+  double CompletedFigures() const { return figureCount_ + (figurePending_ ? 1 : 0); }
+
+  Surface& surface_;
+  std::int16_t divisor_;
+  EngineServices& s_;
+  FigureServices figureServices_;
+  FigureContext ctx_{};
+  StyleWeightTable weights_{};
+  SlotKindTable kinds_{};
+  WindowHandle window_ = 0;
+  double figureCount_ = 0;
+  bool figurePending_ = false;  // a figure was drawn and the step after it has not come
+};
+
+// Starts a drawing and runs its steps in one blocking loop over the services'
+// platform (RunSteps), returning when its window is gone.
 RunSummary RunDrawing(Surface& surface, std::int16_t scaleDivisor, EngineServices& services);
 
 // The engine's reading of the five settings into the module state, in its order.

@@ -292,5 +292,71 @@ TEST_F(EngineTest, SetUpRepairsTheStoreAndSetsTheModuleState) {
   EXPECT_NE(std::find(lines_.begin(), lines_.end(), "FontName Wingdings"), lines_.end());
 }
 
+// Each row: the step's start and delay, the clock now, and what is left of the delay.
+TEST(StepResult, RemainingTimeCountsModuloTheClocksWrap) {
+  struct Case {
+    std::uint32_t start, delay, now, left;
+  };
+  for (const Case& c : std::vector<Case>{{100, 273, 100, 273},
+                                         {100, 273, 372, 1},
+                                         {100, 273, 373, 0},
+                                         {100, 273, 9000, 0},
+                                         {4294967000u, 1057, 4294967295u, 762},
+                                         {4294967000u, 1057, 760, 1},
+                                         {4294967000u, 1057, 761, 0},
+                                         {4294967000u, 1057, 100, 661},
+                                         {5, 0, 5, 0}}) {
+    const StepResult step{.startTick = c.start, .delayMs = c.delay};
+    EXPECT_EQ(step.RemainingMs(c.now), c.left) << c.start << " + " << c.delay << " at " << c.now;
+  }
+}
+
+// A host drives the steps itself from its own loop: no yield and no wait reaches the
+// platform, each step draws one figure (after the clear when one is due) and says when
+// the next is due, and a step once the window is gone draws nothing.
+TEST_F(EngineTest, AStepDrawsTheDueClearAndOneFigureAndSaysWhenTheNextIsDue) {
+  Set("Speed", "3");
+  Set("ClearFreq", "10");
+  Set("Background", "1");
+  SteppedPlatform platform(1000, 50, 5);
+  int yields = 0;
+  platform.SetYieldHandler([&] { ++yields; });
+  Recorder recorder(platform);
+  std::vector<std::string> lines;
+  RecordingSurface surface([&](const std::string& l) { lines.push_back(l); });
+  surface.SetHwnd(1);
+  EngineServices s{platform, store_, state_, random_, curve_, StandardFigures(), &recorder};
+  Drawing drawing(surface, 1, s);
+  drawing.Start();
+  EXPECT_TRUE(recorder.figures.empty());
+
+  std::vector<bool> clearDue;
+  for (int i = 0; i < 22; ++i) {
+    clearDue.push_back(drawing.ClearIsDue());
+    const std::size_t before = lines.size();
+    const StepResult step = drawing.Step();
+    ASSERT_FALSE(step.windowGone);
+    EXPECT_EQ(step.startTick, platform.TickCount());
+    EXPECT_EQ(step.delayMs, static_cast<std::uint32_t>(DelayForSpeed(3)));
+    EXPECT_EQ(recorder.figures.size(), static_cast<std::size_t>(i + 1));
+    const bool cleared = std::find(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end(),
+                                   "Cls") != lines.end();
+    EXPECT_EQ(cleared, clearDue.back()) << "step " << i;
+    platform.AdvanceClock(step.delayMs);
+  }
+  std::vector<bool> clearsAt(22, false);
+  clearsAt[10] = clearsAt[20] = true;
+  EXPECT_EQ(clearDue, clearsAt);
+  EXPECT_EQ(drawing.Summary().figureCount, 1);  // the last step's figure is not yet over
+  EXPECT_EQ(yields, 0);
+  EXPECT_EQ(platform.waitCalls, 0);
+
+  platform.CloseWindow();
+  const std::size_t before = lines.size();
+  EXPECT_TRUE(drawing.Step().windowGone);
+  EXPECT_EQ(lines.size(), before);
+  EXPECT_EQ(recorder.figures.size(), 22u);
+}
+
 }  // namespace
 }  // namespace orvi
