@@ -80,10 +80,10 @@ class WatchedStore final : public SettingsStore {
                                  std::string_view key) override {
     return file.Get(app, section, key);
   }
-  void Set(std::string_view app, std::string_view section, std::string_view key,
-           std::string_view text) override {
+  WriteResult Set(std::string_view app, std::string_view section, std::string_view key,
+                  std::string_view text) override {
     writes.push_back({std::string(section), std::string(key), std::string(text)});
-    file.Set(app, section, key, text);
+    return file.Set(app, section, key, text);
   }
   SettingsFile file;
   std::vector<StoreWrite> writes;
