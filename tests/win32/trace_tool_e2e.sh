@@ -16,7 +16,7 @@ wine_start "$WORK/prefix"
 cd "$WORK"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-FIGURE=(figure 2 --from 1,1 --to 200,100 --rgb 10,20,30)
+FIGURE=(figure 2 --from "1,1" --to "200,100" --rgb "10,20,30")
 # trace NAME ARGS...: the tool's output, errors and status in NAME.out/.err/.status.
 trace() {
   local name=$1 status=0
