@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // orvi-render: runs the engine on an image with a simulated clock and writes a PNG.
 // Needs no display.
+#include <QBuffer>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <chrono>
 #include <iostream>
 #include <limits>
@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/simulated_platform.h"
 #include "figures/figure_table.h"
+#include "output_file.h"
 #include "settings/memory_store.h"
 #include "toolkit/image_surface.h"
 #include "toolkit/settings_file.h"
@@ -143,9 +144,18 @@ int main(int argc, char** argv) {
   orvi::EngineServices services{platform, store, state, random, curve, figures, &counter};
   orvi::RunDrawing(surface, o.divisor, services);
 
-  QSaveFile file(QString::fromStdString(o.output));
-  if (!file.open(QIODevice::WriteOnly) || !surface.image().save(&file, "PNG") || !file.commit()) {
-    std::cerr << "orvi-render: cannot write " << orvi::Quoted(o.output) << "\n";
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!surface.image().save(&buffer, "PNG")) {
+    std::cerr << "orvi-render: cannot encode the picture as PNG\n";
+    return 1;
+  }
+  // The name as given, byte for byte: it need not be UTF-8.
+  const std::string why =
+      orvi::WriteOutputFile(o.output, std::string_view(png.constData(), png.size()));
+  if (!why.empty()) {
+    std::cerr << "orvi-render: cannot write " << orvi::Quoted(o.output) << ": " << why << "\n";
     return 1;
   }
   std::cout << o.output << '\n';

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: MIT
 // orvi-trace: prints what the engine draws, call by call.
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <iostream>
@@ -31,11 +37,7 @@ constexpr const char* kUsage =
     "  --divisor D     the scale divisor, 1 (full screen, the default) or 3 (preview)\n"
     "Exit status: 0 done, 2 a wrong command line, 3 the random file ran out.\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
-  std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args, bool stderrIsTerminal) {
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage;
     return 0;
@@ -47,8 +49,35 @@ int main(int argc, char** argv) {
   // Someone typing the command sees how long the run will be; programs that
   // read the trace get standard error as they always did.
   if (!args.empty() && args[0] == "engine" &&
-      std::find(args.begin(), args.end(), "--figures") == args.end() && isatty(STDERR_FILENO)) {
+      std::find(args.begin(), args.end(), "--figures") == args.end() && stderrIsTerminal) {
     std::cerr << "orvi-trace: drawing 10 figures (--figures N for another count)\n";
   }
   return orvi::RunTraceTool(args, std::cin, std::cout, std::cerr);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The arguments as Windows has them, in UTF-16, and in UTF-8 for the tool, as on
+// every other system: the ANSI code page cannot hold every file name. The random
+// draws come through standard input as bytes, as they do elsewhere (in text mode a
+// 0x1A would end them).
+int wmain(int argc, wchar_t** argv) {
+  std::ios::sync_with_stdio(false);
+  _setmode(_fileno(stdin), _O_BINARY);
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string arg(n > 0 ? static_cast<std::size_t>(n) : 1, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, arg.data(), n, nullptr, nullptr);
+    arg.pop_back();  // the terminating NUL
+    args.push_back(std::move(arg));
+  }
+  return Run(args, _isatty(_fileno(stderr)) != 0);
+}
+#else
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  return Run(std::vector<std::string>(argv + 1, argv + argc), isatty(STDERR_FILENO) != 0);
+}
+#endif

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -231,8 +232,7 @@ void ConfigDialog::Connect() {
   ImageSurface& preview = c_.PreviewPic->surface();
 
   connect(c_.OKBtn, &QPushButton::clicked, this, [this] {
-    Save();
-    Unload();
+    if (Save()) Unload();
   });
   connect(c_.CancelBtn, &QPushButton::clicked, this, [this] { Unload(); });
 
@@ -321,7 +321,7 @@ void ConfigDialog::Load() {
   activateWindow();
 }
 
-void ConfigDialog::Save() {
+bool ConfigDialog::Save() {
   SettingsAccess settings(services_.store);
   DialogChoices choices;
   choices.speed = c_.SpeedScrl->Value();
@@ -329,7 +329,17 @@ void ConfigDialog::Save() {
   choices.clearAfter = services_.state.ClearAfter;
   choices.blackBackground = c_.BackOpt->isChecked();
   choices.variety = c_.CompList->currentIndex();
-  SaveDialogChoices(settings, choices);
+  const WriteResult saved = SaveDialogChoices(settings, choices);
+  if (saved.kept) return true;
+  // Window-modal and not waited for: the preview goes on behind it, and the dialog
+  // stays with the choices for another OK or for Cancel.
+  auto* box =
+      new QMessageBox(QMessageBox::Warning, windowTitle(),
+                      QString::fromStdString(NotSavedMessage(saved)), QMessageBox::Ok, this);
+  box->setObjectName("notSaved");
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+  return false;
 }
 
 void ConfigDialog::Unload() {

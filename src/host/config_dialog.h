@@ -76,7 +76,8 @@ class ConfigDialog : public QDialog {
   void Build();
   void Connect();
   void RunPreview();
-  void Save();
+  // Stores the choices; false, with the user told why, when they were not kept.
+  bool Save();
   void ShowCount(int count);
   void SetLabelHighlight(QLabel* label, bool highlighted);
 

@@ -81,7 +81,7 @@ DialogValues ReadDialogValues(SettingsAccess& settings) {
   return v;
 }
 
-void SaveDialogChoices(SettingsAccess& settings, const DialogChoices& c) {
+WriteResult SaveDialogChoices(SettingsAccess& settings, const DialogChoices& c) {
   // One change of the store: a store that can write them together never keeps
   // some of the five and not the others.
   const SettingsAccess::Write writes[] = {
@@ -91,7 +91,12 @@ void SaveDialogChoices(SettingsAccess& settings, const DialogChoices& c) {
       {SettingKey::Background, WholeText(c.blackBackground ? 1 : 0)},
       {SettingKey::Style, WholeText(c.variety + 1)},
   };
-  settings.WriteSettings(writes, kDialogSectionName);
+  return settings.WriteSettings(writes, kDialogSectionName);
+}
+
+std::string NotSavedMessage(const WriteResult& result) {
+  return "Your choices could not be saved: " + result.why +
+         ".\n\nTry OK again, or Cancel to keep the settings saved before.";
 }
 
 std::string WholeText(int value) { return std::to_string(value); }

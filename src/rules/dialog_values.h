@@ -74,7 +74,8 @@ struct DialogValues {
 DialogValues ReadDialogValues(SettingsAccess& settings);
 
 // What OK stores: Speed, Connected, ClearFreq, Background and Style, in this
-// order, under the dialog's spelling of the section.
+// order, under the dialog's spelling of the section. A result not kept means the
+// dialog stays open with the choices, and says why.
 struct DialogChoices {
   int speed = kInitialSpeed;
   bool connectedLines = true;
@@ -82,7 +83,9 @@ struct DialogChoices {
   bool blackBackground = false;
   int variety = 1;
 };
-void SaveDialogChoices(SettingsAccess& settings, const DialogChoices& choices);
+WriteResult SaveDialogChoices(SettingsAccess& settings, const DialogChoices& choices);
+// What the dialog says when OK could not keep the choices.
+std::string NotSavedMessage(const WriteResult& result);
 
 // A whole number as the dialog writes and shows it ("0" format).
 std::string WholeText(int value);

@@ -18,10 +18,16 @@ std::optional<std::string> OverrideStore::Get(std::string_view app, std::string_
   return base_.Get(app, section, key);
 }
 
-void OverrideStore::Set(std::string_view app, std::string_view section, std::string_view key,
-                        std::string_view text) {
+WriteResult OverrideStore::Set(std::string_view app, std::string_view section, std::string_view key,
+                               std::string_view text) {
+  if (Override(app, section, key)) return WriteResult::Kept();  // for this run only
+  return base_.Set(app, section, key, text);
+}
+
+void OverrideStore::SetIfFree(std::string_view app, std::string_view section, std::string_view key,
+                              std::string_view text) {
   if (Override(app, section, key)) return;
-  base_.Set(app, section, key, text);
+  base_.SetIfFree(app, section, key, text);
 }
 
 }  // namespace orvi

@@ -20,8 +20,10 @@ class OverrideStore final : public SettingsStore {
 
   std::optional<std::string> Get(std::string_view app, std::string_view section,
                                  std::string_view key) override;
-  void Set(std::string_view app, std::string_view section, std::string_view key,
-           std::string_view text) override;
+  WriteResult Set(std::string_view app, std::string_view section, std::string_view key,
+                  std::string_view text) override;
+  void SetIfFree(std::string_view app, std::string_view section, std::string_view key,
+                 std::string_view text) override;
 
  private:
   const std::string* Override(std::string_view app, std::string_view section,

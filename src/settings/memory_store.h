@@ -14,8 +14,8 @@ class MemoryStore final : public SettingsStore {
  public:
   std::optional<std::string> Get(std::string_view app, std::string_view section,
                                  std::string_view key) override;
-  void Set(std::string_view app, std::string_view section, std::string_view key,
-           std::string_view text) override;
+  WriteResult Set(std::string_view app, std::string_view section, std::string_view key,
+                  std::string_view text) override;
 
  private:
   using Address = std::tuple<std::string, std::string, std::string>;  // folded names

@@ -66,25 +66,29 @@ std::string SettingsAccess::ReadSetting(SettingKey key) {
   std::optional<std::string> text = store_.Get(kAppName, kSectionName, KeyName(key));
   if (!text) return std::string(DefaultText(key));
   if (!IsValidText(key, *text)) {
-    WriteSetting(key, DefaultText(key));
+    store_.SetIfFree(kAppName, kSectionName, KeyName(key), DefaultText(key));
+    if (observer_) observer_(KeyName(key), DefaultText(key));
     return std::string(DefaultText(key));
   }
   return *text;
 }
 
-void SettingsAccess::WriteSetting(SettingKey key, std::string_view text, std::string_view section) {
-  store_.Set(kAppName, section, KeyName(key), text);
+WriteResult SettingsAccess::WriteSetting(SettingKey key, std::string_view text,
+                                         std::string_view section) {
+  WriteResult result = store_.Set(kAppName, section, KeyName(key), text);
   if (observer_) observer_(KeyName(key), text);
+  return result;
 }
 
-void SettingsAccess::WriteSettings(std::span<const Write> writes, std::string_view section) {
+WriteResult SettingsAccess::WriteSettings(std::span<const Write> writes, std::string_view section) {
   std::vector<StoreWrite> change;
   change.reserve(writes.size());
   for (const Write& w : writes) change.push_back({KeyName(w.key), w.text});
-  store_.SetAll(kAppName, section, change);
+  WriteResult result = store_.SetAll(kAppName, section, change);
   if (observer_) {
     for (const Write& w : writes) observer_(KeyName(w.key), w.text);
   }
+  return result;
 }
 
 }  // namespace orvi

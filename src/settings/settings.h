@@ -36,15 +36,17 @@ class SettingsAccess {
       : store_(store), observer_(std::move(observer)) {}
 
   // The key's text, or its default when missing; an invalid text is replaced by the
-  // default in the store first. A missing key is not written.
+  // default in the store first. A missing key is not written. The repair is best
+  // effort: it never waits for another writer of the store.
   std::string ReadSetting(SettingKey key);
-  void WriteSetting(SettingKey key, std::string_view text, std::string_view section = kSectionName);
+  WriteResult WriteSetting(SettingKey key, std::string_view text,
+                           std::string_view section = kSectionName);
   // Several keys in this order, as one change of the store.
   struct Write {
     SettingKey key;
     std::string text;
   };
-  void WriteSettings(std::span<const Write> writes, std::string_view section = kSectionName);
+  WriteResult WriteSettings(std::span<const Write> writes, std::string_view section = kSectionName);
 
  private:
   SettingsStore& store_;

@@ -20,9 +20,10 @@ std::optional<std::string> MemoryStore::Get(std::string_view app, std::string_vi
   return it->second;
 }
 
-void MemoryStore::Set(std::string_view app, std::string_view section, std::string_view key,
-                      std::string_view text) {
+WriteResult MemoryStore::Set(std::string_view app, std::string_view section, std::string_view key,
+                             std::string_view text) {
   values_[{FoldName(app), FoldName(section), FoldName(key)}] = std::string(text);
+  return WriteResult::Kept();
 }
 
 }  // namespace orvi

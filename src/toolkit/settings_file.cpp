@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/settings_file.h"
 
+#include "cli/quote.h"
+
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -23,11 +25,17 @@ namespace {
 
 constexpr const char* kFileName = "settings.ini";
 constexpr const char* kLockSuffix = ".lock";
-// A new file's sibling: the name, this infix and mkstemp's six characters.
-constexpr std::string_view kTempInfix = ".tmp-";
+// A new file's sibling, hidden and named as no person would name a file: a dot,
+// the file's name, this infix and mkstemp's six characters.
+constexpr std::string_view kTempInfix = ".orvi-unfinished.";
 constexpr std::size_t kTempRandomChars = 6;
-// Far beyond five keys and a person's comments; a larger file is not ours to rewrite.
+// A sibling younger than this may still be on its way to replace the file.
+constexpr auto kTempStaleAfter = std::chrono::minutes(10);
+// Far beyond five keys and a person's comments; a larger file is not ours to rewrite,
+// and no write makes one.
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+// What editors on Windows put before the first line; it stands for nothing.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Files moved aside as corrupt: the first ones are kept, the last slot takes the newest.
 constexpr int kMaxBackups = 5;
 
@@ -61,6 +69,13 @@ std::string_view Trim(std::string_view s) {
   if (b == std::string_view::npos) return {};
   const auto e = s.find_last_not_of(" \t\r");
   return s.substr(b, e - b + 1);
+}
+
+// Takes a byte-order mark off the front of the text; true when there was one.
+bool TakeByteOrderMark(std::string_view* bytes) {
+  if (bytes->substr(0, kByteOrderMark.size()) != kByteOrderMark) return false;
+  bytes->remove_prefix(kByteOrderMark.size());
+  return true;
 }
 
 std::vector<Line> SplitLines(std::string_view bytes) {
@@ -260,20 +275,48 @@ std::string NameOf(const std::string& path) {
 
 // Every writer of the file takes this lock (flock on a file beside it) around its
 // read, change and replace, so that no write is lost to another's. The wait is
-// bounded: a writer that cannot get the lock drops its write.
+// bounded: a writer that cannot get the lock drops its write. Only a regular file
+// is a lock: the opening never blocks, so a FIFO or a device there cannot hang a
+// write, and is refused.
 class WriteLock {
  public:
+  enum class Outcome { Held, Busy, Refused };
+
   WriteLock(const std::string& path, std::chrono::milliseconds timeout) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
-    if (fd_ < 0) return;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      why_ = "the lock file " + Quoted(path) + " is not a regular file";
+      return;
+    }
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
+                 0600);
+    if (fd_ < 0) {
+      why_ = "cannot open the lock file " + Quoted(path) + ": " + std::strerror(errno);
+      if (::lstat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid()) {
+        why_ +=
+            "; it belongs to another user (left by a run as root?), and removing it "
+            "lets the settings be saved";
+      }
+      return;
+    }
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      why_ = "the lock file " + Quoted(path) + " is not a regular file";
+      return;
+    }
+    GiveToFolderOwner(path, st);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
       if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-        held_ = true;
+        outcome_ = Outcome::Held;
         return;
       }
-      if ((errno != EWOULDBLOCK && errno != EINTR) ||
-          std::chrono::steady_clock::now() >= deadline) {
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        why_ = "cannot lock " + Quoted(path) + ": " + std::strerror(errno);
+        return;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        outcome_ = Outcome::Busy;
+        why_ = "another program holds the lock on the settings file (" + Quoted(path) + ")";
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -284,15 +327,32 @@ class WriteLock {
   }
   WriteLock(const WriteLock&) = delete;
   WriteLock& operator=(const WriteLock&) = delete;
-  bool held() const { return held_; }
+  Outcome outcome() const { return outcome_; }
+  const std::string& why() const { return why_; }
 
  private:
+  // A lock made by root in a user's folder (run with the user's HOME) goes to the
+  // folder's owner, who could not open it otherwise and could never save again.
+  void GiveToFolderOwner(const std::string& path, const struct stat& mine) const {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos || mine.st_size != 0) return;
+    struct stat folder {};
+    const std::string dir = slash == 0 ? "/" : path.substr(0, slash);
+    if (::stat(dir.c_str(), &folder) != 0 || folder.st_uid == mine.st_uid) return;
+    if (mine.st_uid == ::geteuid() && ::geteuid() == 0) {
+      [[maybe_unused]] const int given = ::fchown(fd_, folder.st_uid, folder.st_gid);
+    }
+  }
+
   int fd_ = -1;
-  bool held_ = false;
+  Outcome outcome_ = Outcome::Refused;
+  std::string why_;
 };
 
 bool IsOwnTemporary(std::string_view entry, std::string_view fileName) {
-  if (entry.size() != fileName.size() + kTempInfix.size() + kTempRandomChars) return false;
+  if (entry.size() != 1 + fileName.size() + kTempInfix.size() + kTempRandomChars) return false;
+  if (entry[0] != '.') return false;
+  entry.remove_prefix(1);
   if (entry.substr(0, fileName.size()) != fileName) return false;
   if (entry.substr(fileName.size(), kTempInfix.size()) != kTempInfix) return false;
   for (const char c : entry.substr(fileName.size() + kTempInfix.size())) {
@@ -302,19 +362,25 @@ bool IsOwnTemporary(std::string_view entry, std::string_view fileName) {
   return true;
 }
 
-// Siblings that writers killed mid-save left. Called with the lock held, when no
-// writer of this program has one open.
+// Siblings that writers killed mid-save left: only names of this program's making,
+// regular files of the user's, and none young enough to be some writer's own.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& fileName) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   const int dfd = ::dirfd(dir);
+  const auto staleBefore = std::chrono::system_clock::now() - kTempStaleAfter;
   while (const dirent* entry = ::readdir(dir)) {
     if (!IsOwnTemporary(entry->d_name, fileName)) continue;
     struct stat st {};
-    if (::fstatat(dfd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        st.st_uid == ::geteuid()) {
-      ::unlinkat(dfd, entry->d_name, 0);
+    if (::fstatat(dfd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid()) {
+      continue;
     }
+    const auto modified = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(st.st_mtim.tv_sec) +
+            std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    if (modified < staleBefore) ::unlinkat(dfd, entry->d_name, 0);
   }
   ::closedir(dir);
 }
@@ -335,7 +401,8 @@ bool MoveAside(const std::string& path) {
 // file, so that a reader sees the old file or the new one, never a torn one. The new
 // file keeps the old one's mode and, where allowed, its owner.
 bool ReplaceAtomically(const std::string& path, std::string_view text, const struct stat* old) {
-  std::string tmp = path + std::string(kTempInfix) + std::string(kTempRandomChars, 'X');
+  std::string tmp = FolderOf(path) + "/." + NameOf(path) + std::string(kTempInfix) +
+                    std::string(kTempRandomChars, 'X');
   const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = ::fchmod(fd, old ? (old->st_mode & 07777) : 0600) == 0;
@@ -356,16 +423,48 @@ bool ReplaceAtomically(const std::string& path, std::string_view text, const str
 }
 
 // The file a write replaces: the settings file itself, or for a symbolic link the
-// regular file of the user's that it leads to. Empty when it is anything else.
-std::string WriteTarget(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? path : std::string();
-  if (S_ISREG(st.st_mode)) return path;
-  if (!S_ISLNK(st.st_mode)) return {};
-  char resolved[PATH_MAX];
-  if (!::realpath(path.c_str(), resolved)) return {};
-  if (::lstat(resolved, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return {};
-  return resolved;
+// regular file it leads to, when every link on the way and that file belong to the
+// user: a link another user planted could otherwise lead a write by root anywhere.
+// An empty path, with the reason, when the write must not go there; `hostile` for
+// a link or file of another user's, which the user should hear of.
+struct Target {
+  std::string path;
+  std::string why;
+  bool hostile = false;
+};
+
+Target WriteTarget(const std::string& path) {
+  constexpr int kMaxLinks = 40;  // as many as the system follows
+  const std::string named = "the settings file " + Quoted(path);
+  std::string at = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0) {
+      if (errno == ENOENT && links == 0) return {path, {}};
+      return {{}, named + " is a link that leads nowhere"};
+    }
+    if (S_ISREG(st.st_mode)) {
+      if (links == 0) return {path, {}};
+      if (st.st_uid != ::geteuid()) {
+        return {{}, named + " is a link to a file of another user's", true};
+      }
+      char resolved[PATH_MAX];
+      if (!::realpath(path.c_str(), resolved)) return {{}, named + " is a link that leads nowhere"};
+      return {resolved, {}};
+    }
+    if (!S_ISLNK(st.st_mode)) return {{}, named + " is not a regular file"};
+    if (st.st_uid != ::geteuid()) {
+      return {{}, named + " is a symbolic link of another user's", true};
+    }
+    std::string next(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(at.c_str(), next.data(), next.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= next.size()) {
+      return {{}, named + " is a link that cannot be read"};
+    }
+    next.resize(static_cast<std::size_t>(n));
+    at = next.front() == '/' ? next : FolderOf(at) + "/" + next;
+  }
+  return {{}, named + " is a chain of too many links"};
 }
 
 // The user made the file read-only (a mode without write bits means that even for
@@ -456,7 +555,11 @@ const SettingsFile::Snapshot& SettingsFile::Current(const std::string& path) {
     fresh->known = true;
     fresh->id = IdentityOf(f.st);
   }
-  if (f.state == State::Text) fresh->lines = SplitLines(f.bytes);
+  if (f.state == State::Text) {
+    std::string_view body = f.bytes;
+    TakeByteOrderMark(&body);
+    fresh->lines = SplitLines(body);
+  }
   cached = std::move(fresh);
   return *cached;
 }
@@ -477,52 +580,91 @@ std::optional<std::string> SettingsFile::Get(std::string_view app, std::string_v
   return std::string(v);
 }
 
-void SettingsFile::Set(std::string_view app, std::string_view section, std::string_view key,
-                       std::string_view text) {
+WriteResult SettingsFile::Set(std::string_view app, std::string_view section, std::string_view key,
+                              std::string_view text) {
   const StoreWrite write{key, text};
-  SetAll(app, section, std::span<const StoreWrite>(&write, 1));
+  return Write(app, section, std::span<const StoreWrite>(&write, 1), lockTimeout_);
 }
 
-void SettingsFile::SetAll(std::string_view app, std::string_view section,
-                          std::span<const StoreWrite> writes) {
-  // Every failure below drops the whole change and leaves the file as it was.
-  if (!IsStorableName(section, false)) return;
-  for (const StoreWrite& w : writes) {
-    if (!IsStorableName(w.key, true)) return;
+WriteResult SettingsFile::SetAll(std::string_view app, std::string_view section,
+                                 std::span<const StoreWrite> writes) {
+  return Write(app, section, writes, lockTimeout_);
+}
+
+void SettingsFile::SetIfFree(std::string_view app, std::string_view section, std::string_view key,
+                             std::string_view text) {
+  const StoreWrite write{key, text};
+  Write(app, section, std::span<const StoreWrite>(&write, 1), std::chrono::milliseconds(0));
+}
+
+WriteResult SettingsFile::Refuse(std::string why) {
+  if (said_.insert(why).second) {
+    std::fprintf(stderr, "%s: settings not saved: %s\n", program_invocation_short_name,
+                 why.c_str());
   }
+  return WriteResult::NotKept(std::move(why));
+}
+
+WriteResult SettingsFile::Write(std::string_view app, std::string_view section,
+                                std::span<const StoreWrite> writes,
+                                std::chrono::milliseconds lockTimeout) {
+  // Every failure below drops the whole change and leaves the file as it was.
+  const auto notKept = [](std::string why) { return WriteResult::NotKept(std::move(why)); };
+  bool storable = IsStorableName(section, false);
+  for (const StoreWrite& w : writes) storable = storable && IsStorableName(w.key, true);
+  if (!storable) return notKept("a name that the settings file cannot hold");
   const std::string path = PathFor(app);
   if (path.empty()) {
     SayNotKeptOnce();
-    return;
+    return notKept("there is no home folder to keep them in");
   }
   const std::string folder = FolderOf(path);
-  if (!MakeDirs(folder)) return;
-  const WriteLock lock(path + kLockSuffix, lockTimeout_);
-  if (!lock.held()) return;
+  if (!MakeDirs(folder)) {
+    return notKept("cannot make the folder " + Quoted(folder) + ": " + std::strerror(errno));
+  }
+  const WriteLock lock(path + kLockSuffix, lockTimeout);
+  switch (lock.outcome()) {
+    case WriteLock::Outcome::Held:
+      break;
+    case WriteLock::Outcome::Busy:
+      return notKept(lock.why());  // a writer that is stuck, or slow: nothing to fix
+    case WriteLock::Outcome::Refused:
+      return Refuse(lock.why());
+  }
 
-  const std::string target = WriteTarget(path);
-  if (target.empty()) return;
+  const Target target = WriteTarget(path);
+  if (target.path.empty()) return target.hostile ? Refuse(target.why) : notKept(target.why);
   // Read afresh under the lock: another process may have written since.
-  Loaded old = Load(target);
+  Loaded old = Load(target.path);
+  const std::string named = "the settings file " + Quoted(target.path);
+  std::string_view body = old.bytes;
+  const bool marked = TakeByteOrderMark(&body);
   std::vector<Line> lines;
   switch (old.state) {
     case State::Unreadable:
-      return;
+      return notKept("cannot read " + named);
     case State::Missing:
       break;
     case State::Text:
-      if (!MayReplace(target, old.st)) return;
-      lines = SplitLines(old.bytes);
+      if (!MayReplace(target.path, old.st)) return notKept(named + " is read-only");
+      lines = SplitLines(body);
       break;
     case State::Corrupt:
-      if (!MayReplace(target, old.st) || !MoveAside(target)) return;
+      if (!MayReplace(target.path, old.st)) return notKept(named + " is read-only");
+      if (!MoveAside(target.path)) return notKept("cannot move aside the damaged " + named);
       break;
   }
   for (const StoreWrite& w : writes) Apply(lines, section, w);
-  const std::string out = JoinLines(lines);
+  const std::string out =
+      (marked && old.state == State::Text ? std::string(kByteOrderMark) : std::string()) +
+      JoinLines(lines);
+  // The reader takes no larger file: written, it would read as empty from then on.
+  if (out.size() > kMaxFileBytes) return Refuse(named + " would grow past 1 MiB");
   const bool existed = old.state != State::Missing;
-  if (!ReplaceAtomically(target, out, existed ? &old.st : nullptr)) return;
-  RemoveStaleTemporaries(FolderOf(target), NameOf(target));
+  if (!ReplaceAtomically(target.path, out, existed ? &old.st : nullptr)) {
+    return notKept("cannot write " + named + ": " + std::strerror(errno));
+  }
+  RemoveStaleTemporaries(FolderOf(target.path), NameOf(target.path));
 
   // What was just written is what the next read would find.
   struct stat st {};
@@ -534,6 +676,7 @@ void SettingsFile::SetAll(std::string_view app, std::string_view section,
     mine->lines = std::move(lines);
   }
   cache_[path] = std::move(mine);
+  return WriteResult::Kept();
 }
 
 }  // namespace orvi

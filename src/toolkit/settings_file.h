@@ -4,12 +4,14 @@
 // variable is unset), in INI form. Names match without regard to case. A write
 // replaces the file atomically, under a lock shared by every writer, and keeps every
 // other line byte for byte. A file that cannot be read counts as empty and is never
-// replaced; a write that fails is dropped, so the drawing never stops on it.
+// replaced; a write that fails is dropped, so the drawing never stops on it, and
+// its result says why.
 #pragma once
 
 #include <chrono>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "settings/store.h"
@@ -24,10 +26,13 @@ class SettingsFile final : public SettingsStore {
 
   std::optional<std::string> Get(std::string_view app, std::string_view section,
                                  std::string_view key) override;
-  void Set(std::string_view app, std::string_view section, std::string_view key,
-           std::string_view text) override;
-  void SetAll(std::string_view app, std::string_view section,
-              std::span<const StoreWrite> writes) override;
+  WriteResult Set(std::string_view app, std::string_view section, std::string_view key,
+                  std::string_view text) override;
+  WriteResult SetAll(std::string_view app, std::string_view section,
+                     std::span<const StoreWrite> writes) override;
+  // Tries the lock once: while another writer holds it the write is dropped.
+  void SetIfFree(std::string_view app, std::string_view section, std::string_view key,
+                 std::string_view text) override;
 
   // Where the file of an application lives; empty when settings are not kept.
   std::string PathFor(std::string_view app) const;
@@ -45,10 +50,16 @@ class SettingsFile final : public SettingsStore {
 
  private:
   const Snapshot& Current(const std::string& path);
+  WriteResult Write(std::string_view app, std::string_view section,
+                    std::span<const StoreWrite> writes, std::chrono::milliseconds lockTimeout);
+  // A write refused for a reason the user should hear of: one line on standard
+  // error, once per reason.
+  WriteResult Refuse(std::string why);
 
   std::string base_;
   std::chrono::milliseconds lockTimeout_{3000};
   std::map<std::string, std::shared_ptr<const Snapshot>> cache_;
+  std::set<std::string> said_;
 };
 
 }  // namespace orvi

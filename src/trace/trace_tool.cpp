@@ -130,13 +130,20 @@ Options ParseOptions(const std::vector<std::string>& args) {
 // (a folder, a device that fails) ends in the one line of a usage error.
 std::vector<double> ReadRandomFile(const std::string& name, std::istream& in) {
   const std::string cannot = "cannot read the random file " + Quoted(name);
-  std::error_code error;
-  if (name != "-" && std::filesystem::is_directory(name, error)) {
-    throw UsageError(cannot + ": it is a folder");
-  }
   std::ifstream file;
   if (name != "-") {
-    file.open(name, std::ios::binary);
+    // The name is UTF-8 on every system; where file names are UTF-16 it is converted,
+    // elsewhere its bytes are used as they are.
+    std::filesystem::path path;
+    try {
+      path = std::filesystem::path(
+          std::u8string_view(reinterpret_cast<const char8_t*>(name.data()), name.size()));
+    } catch (const std::exception&) {
+      throw UsageError(cannot);
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throw UsageError(cannot + ": it is a folder");
+    file.open(path, std::ios::binary);
     if (!file) throw UsageError(cannot);
   }
   std::istream& source = name == "-" ? in : file;

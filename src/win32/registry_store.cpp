@@ -51,25 +51,48 @@ std::optional<std::string> RegistryStore::Get(std::string_view app, std::string_
   return result;
 }
 
-void RegistryStore::Set(std::string_view app, std::string_view section, std::string_view key,
-                        std::string_view text) {
+WriteResult RegistryStore::Set(std::string_view app, std::string_view section, std::string_view key,
+                               std::string_view text) {
   const StoreWrite one{key, text};
-  SetAll(app, section, std::span<const StoreWrite>(&one, 1));
+  return SetAll(app, section, std::span<const StoreWrite>(&one, 1));
 }
 
-void RegistryStore::SetAll(std::string_view app, std::string_view section,
-                           std::span<const StoreWrite> writes) {
-  HKEY hkey = nullptr;
-  if (RegCreateKeyExA(root_, KeyPath(app, section).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                      KEY_SET_VALUE, nullptr, &hkey, nullptr) != ERROR_SUCCESS) {
-    return;  // the values are simply not kept
+std::string RegistryStore::Refusal(std::string_view app, std::string_view section,
+                                   LONG status) const {
+  std::string why = "Windows did not let the key " + KeyPath(app, section) + " be written";
+  char text[512] = {};
+  const DWORD n =
+      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                     static_cast<DWORD>(status), 0, text, sizeof text, nullptr);
+  std::string said(text, n);
+  while (!said.empty() &&
+         (said.back() == '\n' || said.back() == '\r' || said.back() == '.' || said.back() == ' ')) {
+    said.pop_back();
   }
+  why += said.empty() ? " (error " + std::to_string(status) + ")" : " (" + said + ")";
+  return why;
+}
+
+WriteResult RegistryStore::SetAll(std::string_view app, std::string_view section,
+                                  std::span<const StoreWrite> writes) {
+  HKEY hkey = nullptr;
+  const LONG opened =
+      RegCreateKeyExA(root_, KeyPath(app, section).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_SET_VALUE, nullptr, &hkey, nullptr);
+  if (opened != ERROR_SUCCESS) return WriteResult::NotKept(Refusal(app, section, opened));
+  WriteResult result = WriteResult::Kept();
   for (const StoreWrite& w : writes) {
     const std::string name(w.key), value(w.text);
-    RegSetValueExA(hkey, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>(value.size() + 1));
+    const LONG set =
+        RegSetValueExA(hkey, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+    if (set != ERROR_SUCCESS) {
+      result = WriteResult::NotKept(Refusal(app, section, set));
+      break;
+    }
   }
   RegCloseKey(hkey);
+  return result;
 }
 
 }  // namespace orvi

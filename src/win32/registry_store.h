@@ -4,7 +4,7 @@
 // value of it. The registry matches key and value names without regard to case. A
 // value of another type, or one far longer than any setting's text, reads as a
 // text that no setting accepts, so that it is repaired; a write that fails is
-// dropped and the drawing goes on.
+// dropped and the drawing goes on, and its result says what Windows answered.
 #pragma once
 
 #include "win32/windows_api.h"
@@ -29,18 +29,21 @@ class RegistryStore final : public SettingsStore {
 
   std::optional<std::string> Get(std::string_view app, std::string_view section,
                                  std::string_view key) override;
-  void Set(std::string_view app, std::string_view section, std::string_view key,
-           std::string_view text) override;
+  WriteResult Set(std::string_view app, std::string_view section, std::string_view key,
+                  std::string_view text) override;
   // The writes through one opening of the key: none lands when it cannot be opened
   // or created. The registry has no change of several values at once, so a failure
   // between two values keeps the first.
-  void SetAll(std::string_view app, std::string_view section,
-              std::span<const StoreWrite> writes) override;
+  WriteResult SetAll(std::string_view app, std::string_view section,
+                     std::span<const StoreWrite> writes) override;
 
   // The key path of a section, below the root.
   std::string KeyPath(std::string_view app, std::string_view section) const;
 
  private:
+  // What Windows said when it refused a write to the section's key.
+  std::string Refusal(std::string_view app, std::string_view section, LONG status) const;
+
   HKEY root_;
   std::string base_;
 };

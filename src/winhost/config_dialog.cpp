@@ -630,7 +630,7 @@ void Win32ConfigDialog::StartPreview() {
   RunDrawing(preview_, kPreviewDivisor, services_);
 }
 
-void Win32ConfigDialog::Save() {
+bool Win32ConfigDialog::Save() {
   SettingsAccess settings(services_.store);
   DialogChoices choices;
   choices.speed = speed_;
@@ -638,7 +638,13 @@ void Win32ConfigDialog::Save() {
   choices.clearAfter = services_.state.ClearAfter;
   choices.blackBackground = black_;
   choices.variety = variety_;
-  SaveDialogChoices(settings, choices);
+  const WriteResult saved = SaveDialogChoices(settings, choices);
+  if (saved.kept) return true;
+  // The dialog stays, with the choices, for another OK or for Cancel.
+  // In the ANSI code page, as Windows gave its own words.
+  const std::string title(kDialogTitle);
+  MessageBoxA(dialog_, NotSavedMessage(saved).c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
+  return false;
 }
 
 void Win32ConfigDialog::Unload() {
@@ -755,8 +761,7 @@ void Win32ConfigDialog::OnScroll(HWND bar, int code, int thumb) {
 void Win32ConfigDialog::OnCommand(int id, int code) {
   switch (id) {
     case ids::kOKBtn:
-      Save();
-      Unload();
+      if (Save()) Unload();
       break;
     case ids::kCancelBtn:
       Unload();

@@ -51,7 +51,8 @@ class Win32ConfigDialog {
   void Load();
   void TakePlace();
   void StartPreview();
-  void Save();
+  // Stores the choices; false, with the user told why, when they were not kept.
+  bool Save();
   void Unload();
   void EnablePanelAgain();
 

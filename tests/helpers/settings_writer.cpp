@@ -6,6 +6,8 @@
 //                                    once the first change is on disk
 //   settings_writer DIR count KEY N  writes KEY = 1 .. N, checking before each write
 //                                    that its previous value was not lost
+//   settings_writer DIR set KEY TEXT [TIMES]  saves KEY = TEXT (TIMES times, once
+//                                    by default) and prints what became of each
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -52,6 +54,18 @@ int Count(const std::string& dir, const std::string& key, long n) {
   return 0;
 }
 
+int SetKey(const std::string& dir, const std::string& key, const std::string& text, long times) {
+  orvi::SettingsFile store(dir);
+  store.SetLockTimeout(std::chrono::milliseconds(50));
+  bool kept = true;
+  for (long i = 0; i < times; ++i) {
+    const orvi::WriteResult r = store.Set(orvi::kAppName, orvi::kSectionName, key, text);
+    std::printf(r.kept ? "kept\n" : "not kept: %s\n", r.why.c_str());
+    kept = kept && r.kept;
+  }
+  return kept ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +73,10 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[2]) == "count") {
     return Count(argv[1], argv[3], std::strtol(argv[4], nullptr, 10));
   }
-  std::fputs("usage: settings_writer DIR batch | DIR count KEY N\n", stderr);
+  if ((argc == 5 || argc == 6) && std::string(argv[2]) == "set") {
+    return SetKey(argv[1], argv[3], argv[4], argc == 6 ? std::strtol(argv[5], nullptr, 10) : 1);
+  }
+  std::fputs("usage: settings_writer DIR batch | DIR count KEY N | DIR set KEY TEXT [TIMES]\n",
+             stderr);
   return 2;
 }

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "host/config_dialog.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,6 +16,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
+#include <csignal>
 #include <map>
 #include <optional>
 #include <string>
@@ -80,10 +87,10 @@ class WatchedStore final : public SettingsStore {
                                  std::string_view key) override {
     return file.Get(app, section, key);
   }
-  void Set(std::string_view app, std::string_view section, std::string_view key,
-           std::string_view text) override {
+  WriteResult Set(std::string_view app, std::string_view section, std::string_view key,
+                  std::string_view text) override {
     writes.push_back({std::string(section), std::string(key), std::string(text)});
-    file.Set(app, section, key, text);
+    return file.Set(app, section, key, text);
   }
   SettingsFile file;
   std::vector<StoreWrite> writes;
@@ -632,6 +639,79 @@ TEST_F(ConfigDialogTest, EnterPressesOk) {
   EXPECT_TRUE(dialog_->unloaded());
   EXPECT_EQ(StoredText("Speed"), "3");
 }
+
+// Another process that takes a file's lock and keeps it until it is killed.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT, 0600);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+      [[maybe_unused]] const ssize_t n = ::write(ready[1], "x", 1);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    held_ = pid_ > 0 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+  }
+  ~LockHolder() { Release(); }
+  bool held() const { return held_; }
+  void Release() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool held_ = false;
+};
+
+class OkNotSavedTest : public ConfigDialogTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OkNotSavedTest, SaysWhyAndKeepsTheDialogWithTheChoicesForOkAgainOrCancel) {
+  const bool okAgain = GetParam();
+  Stored("Speed", "4");
+  Open();
+  const QByteArray afterLoad = FileBytes();
+  Key(c().SpeedScrl, Qt::Key_9, "9");
+  c().ClrNever->click();
+  LockHolder stuck(store_.file.PathFor(kAppName) + ".lock");
+  ASSERT_TRUE(stuck.held());
+  store_.file.SetLockTimeout(std::chrono::milliseconds(50));
+  c().OKBtn->click();
+
+  EXPECT_FALSE(dialog_->unloaded());
+  EXPECT_TRUE(dialog_->isVisible());
+  auto* box = dialog_->findChild<QMessageBox*>("notSaved");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_TRUE(box->text().contains("could not be saved")) << box->text().toStdString();
+  EXPECT_TRUE(box->text().contains("holds the lock")) << box->text().toStdString();
+  EXPECT_EQ(c().SpeedScrl->Value(), 9);
+  EXPECT_TRUE(c().ClrNever->isChecked());
+  EXPECT_EQ(FileBytes(), afterLoad);
+  box->accept();
+
+  stuck.Release();
+  if (okAgain) {
+    c().OKBtn->click();
+    EXPECT_TRUE(dialog_->unloaded());
+    EXPECT_EQ(StoredText("Speed"), "9");
+    EXPECT_EQ(StoredText("ClearFreq"), "000");
+  } else {
+    c().CancelBtn->click();
+    EXPECT_TRUE(dialog_->unloaded());
+    EXPECT_EQ(FileBytes(), afterLoad);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ThenOkAgainOrCancel, OkNotSavedTest, ::testing::Bool());
 
 // ---- The preview's engine ----------------------------------------------------------
 

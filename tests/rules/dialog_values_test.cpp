@@ -28,15 +28,15 @@ class NotingStore final : public SettingsStore {
                                  std::string_view key) override {
     return memory.Get(app, section, key);
   }
-  void Set(std::string_view app, std::string_view section, std::string_view key,
-           std::string_view text) override {
+  WriteResult Set(std::string_view app, std::string_view section, std::string_view key,
+                  std::string_view text) override {
     writes.push_back({std::string(section), std::string(key), std::string(text)});
-    memory.Set(app, section, key, text);
+    return memory.Set(app, section, key, text);
   }
-  void SetAll(std::string_view app, std::string_view section,
-              std::span<const StoreWrite> writes) override {
+  WriteResult SetAll(std::string_view app, std::string_view section,
+                     std::span<const StoreWrite> writes) override {
     ++changes;
-    SettingsStore::SetAll(app, section, writes);
+    return SettingsStore::SetAll(app, section, writes);
   }
   MemoryStore memory;
   int changes = 0;

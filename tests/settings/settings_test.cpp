@@ -173,16 +173,18 @@ class ChangeLog final : public SettingsStore {
   std::optional<std::string> Get(std::string_view, std::string_view, std::string_view) override {
     return std::nullopt;
   }
-  void Set(std::string_view, std::string_view section, std::string_view key,
-           std::string_view text) override {
+  WriteResult Set(std::string_view, std::string_view section, std::string_view key,
+                  std::string_view text) override {
     changes.push_back(std::string(section) + ":" + std::string(key) + "=" + std::string(text));
+    return WriteResult::Kept();
   }
-  void SetAll(std::string_view, std::string_view section,
-              std::span<const StoreWrite> writes) override {
+  WriteResult SetAll(std::string_view, std::string_view section,
+                     std::span<const StoreWrite> writes) override {
     std::string change = std::string(section) + ":";
     for (const StoreWrite& w : writes)
       change += std::string(w.key) + "=" + std::string(w.text) + ";";
     changes.push_back(change);
+    return WriteResult::Kept();
   }
   std::vector<std::string> changes;
 };

@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: MIT
 // The per-user settings file: readable text, names without case, atomic replace, and
 // nothing of the user's ever lost, torn or wiped.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -54,6 +61,14 @@ class SettingsFileTest : public ::testing::Test {
     WriteFile(Path(), text);
   }
   std::string Read() const { return ReadFile(Path()); }
+  // Sets a file's times an hour back.
+  static void Age(const std::string& path) {
+    timespec then[2];
+    ::clock_gettime(CLOCK_REALTIME, &then[0]);
+    then[0].tv_sec -= 3600;
+    then[1] = then[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), then, AT_SYMLINK_NOFOLLOW), 0) << path;
+  }
   // The names in the settings folder, the lock file aside.
   std::set<std::string> Entries() const {
     std::set<std::string> names;
@@ -455,13 +470,19 @@ TEST_F(SettingsFileTest, AWriterKilledAnywhereInASaveLeavesTheOldOrTheNewFile) {
     ASSERT_TRUE(now == a || now == b) << "after kill " << kill << ":\n" << now;
   }
   EXPECT_EQ(torn, 0);
-  // The next save clears whatever the killed writers left, and only that.
+  // A later save clears whatever the killed writers left, once it is old enough to
+  // be nobody's save in progress, and only that.
+  for (const std::string& name : Entries()) {
+    if (name != "settings.ini") Age(Folder() + "/" + name);
+  }
   WriteFile(Path() + ".backup", "mine");
   WriteFile(Folder() + "/settings.ini.tmp-notours", "mine");
+  WriteFile(Folder() + "/.settings.ini.orvi-unfinished.fresh1", "a save in progress");
   SettingsFile store(dir_);
   store.Set(kAppName, kDialogSectionName, "Speed", "5");
   EXPECT_EQ(Entries(), (std::set<std::string>{"settings.ini", "settings.ini.backup",
-                                              "settings.ini.tmp-notours"}));
+                                              "settings.ini.tmp-notours",
+                                              ".settings.ini.orvi-unfinished.fresh1"}));
 }
 
 TEST_F(SettingsFileTest, TwoWritersAtOnceLoseNoWrite) {
@@ -479,6 +500,309 @@ TEST_F(SettingsFileTest, TwoWritersAtOnceLoseNoWrite) {
   EXPECT_EQ(store.Get(kAppName, "Race", "One"), "150");
   EXPECT_EQ(store.Get(kAppName, "Race", "Two"), "150");
   EXPECT_EQ(store.Get(kAppName, kSectionName, "Speed"), "7");
+}
+
+// ---- Hostile and unlucky file systems ------------------------------------------------
+
+constexpr uid_t kNobody = 65534;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Drain(int fd) {
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<std::size_t>(n));
+  ::close(fd);
+  return text;
+}
+
+// The writer helper in a process of its own, as the given user when there is one.
+Outcome RunWriter(const std::vector<std::string>& args, std::optional<uid_t> as = std::nullopt) {
+  int out[2], err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
+    if (as && (::setgid(*as) != 0 || ::setuid(*as) != 0)) ::_exit(126);
+    std::vector<std::string> copy = args;
+    std::string tool = ORVI_SETTINGS_WRITER;
+    std::vector<char*> argv{tool.data()};
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(tool.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  Outcome o;
+  o.out = Drain(out[0]);
+  o.err = Drain(err[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return o;
+}
+
+long Lines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+
+TEST_F(SettingsFileTest, ALinkOrATargetOfAnotherUsersIsNeverFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making another user's link needs root";
+  // Root's own file, which a link that another user planted must not lead a save to.
+  const std::string mine = dir_ + "/root.conf";
+  const std::string theirs = dir_ + "/theirs";
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // path, target
+    std::vector<std::string> othersOwn;                      // links made another user's
+  } cases[] = {
+      {"their link to my file", {{"@", mine}}, {"@"}},
+      {"my link to their link to my file", {{theirs, mine}, {"@", theirs}}, {theirs}},
+      {"their link to my link to my file", {{theirs, mine}, {"@", theirs}}, {"@"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(Folder());
+    WriteFile(mine, "secret=1\n");
+    auto place = [&](const std::string& p) { return p == "@" ? Path() : p; };
+    for (const auto& [link, target] : c.links) fs::create_symlink(target, place(link));
+    for (const auto& link : c.othersOwn) {
+      ASSERT_EQ(::lchown(place(link).c_str(), kNobody, kNobody), 0);
+    }
+    SettingsFile store(dir_);
+    ::testing::internal::CaptureStderr();
+    const WriteResult first = store.Set(kAppName, kSectionName, "Speed", "3");
+    const WriteResult second = store.Set(kAppName, kSectionName, "Speed", "4");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(first.kept);
+    EXPECT_FALSE(second.kept);
+    EXPECT_NE(first.why.find("another user"), std::string::npos) << first.why;
+    EXPECT_EQ(Lines(said), 1) << said;
+    EXPECT_NE(said.find("settings not saved"), std::string::npos) << said;
+    EXPECT_EQ(ReadFile(mine), "secret=1\n");
+    EXPECT_TRUE(fs::is_symlink(Path()));
+    for (const auto& [link, target] : c.links) fs::remove(place(link));
+    fs::remove(mine);
+  }
+}
+
+TEST_F(SettingsFileTest, ALockFileTheUserCannotOpenIsNamedOnceAndRootLeavesNone) {
+  Write("[Orvi]\nSpeed=7\n");
+  const std::string lock = Path() + ".lock";
+  WriteFile(lock, "");
+  // As a run as root leaves it for the user; without root, a lock the user shut.
+  std::optional<uid_t> user;
+  if (::geteuid() == 0) {
+    user = kNobody;
+    for (const std::string& p : {dir_, Folder(), Path()}) {
+      ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
+  } else {
+    ASSERT_EQ(::chmod(lock.c_str(), 0), 0);
+  }
+  const Outcome refused = RunWriter({dir_, "set", "Speed", "3", "2"}, user);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(Lines(refused.out), 2);
+  EXPECT_NE(refused.out.find("not kept: cannot open the lock file"), std::string::npos)
+      << refused.out;
+  EXPECT_EQ(Lines(refused.err), 1) << "said once, for two saves:\n" << refused.err;
+  EXPECT_NE(refused.err.find(lock), std::string::npos) << refused.err;
+  EXPECT_EQ(Read(), "[Orvi]\nSpeed=7\n");
+  if (!user) return;
+
+  // A lock that root makes in the user's folder goes to the user, who saves on.
+  fs::remove(lock);
+  SettingsFile asRoot(dir_);
+  ASSERT_TRUE(asRoot.Set(kAppName, kSectionName, "Style", "4").kept);
+  struct stat st {};
+  ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kNobody);
+  const Outcome saved = RunWriter({dir_, "set", "Speed", "3"}, user);
+  EXPECT_EQ(saved.status, 0) << saved.out << saved.err;
+  EXPECT_EQ(Read(), "[Orvi]\nSpeed=3\nStyle=4\n");
+}
+
+TEST_F(SettingsFileTest, AStuckWriterNeitherDelaysARepairNorLosesAChoiceSilently) {
+  Write("[Orvi]\nSpeed=0\n");
+  // Another process takes the lock and keeps it.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t stuck = ::fork();
+  if (stuck == 0) {
+    const int fd = ::open((Path() + ".lock").c_str(), O_RDONLY | O_CREAT, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+    [[maybe_unused]] const ssize_t n = ::write(ready[1], "x", 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+
+  // A repair does not wait, however long a save would.
+  SettingsFile store(dir_);
+  store.SetLockTimeout(std::chrono::hours(1));
+  SettingsAccess access(store);
+  EXPECT_EQ(access.ReadSetting(SettingKey::Speed), "5");
+  EXPECT_EQ(Read(), "[Orvi]\nSpeed=0\n");
+
+  // A save that cannot have the lock says so.
+  store.SetLockTimeout(std::chrono::milliseconds(50));
+  const WriteResult blocked = store.Set(kAppName, kDialogSectionName, "Speed", "9");
+  EXPECT_FALSE(blocked.kept);
+  EXPECT_NE(blocked.why.find("holds the lock"), std::string::npos) << blocked.why;
+  EXPECT_EQ(Read(), "[Orvi]\nSpeed=0\n");
+
+  ::kill(stuck, SIGKILL);
+  ::waitpid(stuck, nullptr, 0);
+  EXPECT_TRUE(store.Set(kAppName, kDialogSectionName, "Speed", "9").kept);
+  EXPECT_EQ(Read(), "[Orvi]\nSpeed=9\n");
+}
+
+TEST_F(SettingsFileTest, AnythingButARegularFileAtTheLockIsRefusedAndNeverWaitedOn) {
+  struct Case {
+    const char* name;
+    std::function<int(const std::string&)> make;  // 0, or errno when it cannot be made
+  } cases[] = {
+      {"FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0 ? 0 : errno; }},
+      {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0 ? 0 : errno; }},
+      {"character device",
+       [](const std::string& p) {
+         return ::mknod(p.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0 ? 0 : errno;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("[Orvi]\nSpeed=7\n");
+    const std::string lock = Path() + ".lock";
+    if (const int error = c.make(lock)) {
+      EXPECT_EQ(error, EPERM) << std::strerror(error);  // a device needs root
+      continue;
+    }
+    SettingsFile store(dir_);
+    ::testing::internal::CaptureStderr();
+    const WriteResult first = store.Set(kAppName, kSectionName, "Speed", "3");
+    const WriteResult second = store.Set(kAppName, kSectionName, "Speed", "3");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(first.kept || second.kept);
+    EXPECT_NE(first.why.find("is not a regular file"), std::string::npos) << first.why;
+    EXPECT_EQ(Lines(said), 1) << said;
+    EXPECT_EQ(Read(), "[Orvi]\nSpeed=7\n");
+    fs::remove(lock);
+  }
+}
+
+TEST_F(SettingsFileTest, OnlyItsOwnOldTemporariesAreCleared) {
+  // Beside the settings file, and beside the file that a link leads to.
+  const std::string dotfiles = dir_ + "/dotfiles";
+  fs::create_directories(dotfiles);
+  fs::create_directories(Folder());
+  WriteFile(dotfiles + "/orvi.ini", "[Orvi]\nSpeed=7\n");
+  fs::create_symlink(dotfiles + "/orvi.ini", Path());
+  struct Entry {
+    std::string name;
+    enum Kind { File, Folder, Link } kind;
+    bool old, cleared;
+  } entries[] = {
+      {"orvi.ini.tmp-backup", Entry::File, true, false},
+      {"orvi.ini.tmp-a1B2c3", Entry::File, true, false},
+      {".orvi.ini.orvi-unfinished.a1B2c3", Entry::File, true, true},
+      {".orvi.ini.orvi-unfinished.fresh1", Entry::File, false, false},
+      {".orvi.ini.orvi-unfinished.a-b_c3", Entry::File, true, false},
+      {".orvi.ini.orvi-unfinished.folder", Entry::Folder, true, false},
+      {".orvi.ini.orvi-unfinished.linked", Entry::Link, true, false},
+  };
+  for (const Entry& e : entries) {
+    const std::string p = dotfiles + "/" + e.name;
+    if (e.kind == Entry::File) WriteFile(p, "the user's\n");
+    if (e.kind == Entry::Folder) fs::create_directories(p);
+    if (e.kind == Entry::Link) fs::create_symlink(dotfiles + "/orvi.ini", p);
+    if (e.old) Age(p);
+  }
+  if (::geteuid() == 0) {
+    const std::string p = dotfiles + "/.orvi.ini.orvi-unfinished.theirs";
+    WriteFile(p, "another user's\n");
+    ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+    Age(p);
+  }
+  SettingsFile store(dir_);
+  ASSERT_TRUE(store.Set(kAppName, kSectionName, "Speed", "3").kept);
+  EXPECT_EQ(ReadFile(dotfiles + "/orvi.ini"), "[Orvi]\nSpeed=3\n");
+  for (const Entry& e : entries) {
+    EXPECT_EQ(fs::exists(fs::symlink_status(dotfiles + "/" + e.name)), !e.cleared) << e.name;
+  }
+  if (::geteuid() == 0) {
+    EXPECT_TRUE(fs::exists(dotfiles + "/.orvi.ini.orvi-unfinished.theirs"));
+  }
+}
+
+TEST_F(SettingsFileTest, ASaveThatWouldPassTheReadersLimitIsRefusedAndTheFileKept) {
+  constexpr std::size_t kLimit = std::size_t{1} << 20;
+  const std::string full = "[Orvi]\nSpeed=7\n;" + std::string(kLimit - 40, 'x') + "\n";
+  // The longest value that the new line "Style=...\n" after Speed leaves room for.
+  const std::size_t room = kLimit - full.size() - std::string("Style=\n").size();
+  struct Case {
+    const char* name;
+    std::string before;  // the file, empty for none
+    std::string text;    // the value saved
+    bool kept;
+  } cases[] = {
+      {"a value that fills it to the byte", full, std::string(room, 'v'), true},
+      {"one byte too many", full, std::string(room + 1, 'v'), false},
+      {"a huge value in a new file", "", std::string(2 * kLimit, 'v'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.before.empty()) Write(c.before);
+    SettingsFile store(dir_);
+    ::testing::internal::CaptureStderr();
+    const WriteResult r = store.Set(kAppName, kSectionName, "Style", c.text);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.kept, c.kept) << r.why;
+    if (c.kept) {
+      EXPECT_EQ(fs::file_size(Path()), kLimit);
+      EXPECT_EQ(SettingsFile(dir_).Get(kAppName, kSectionName, "Style"), c.text);
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_NE(r.why.find("1 MiB"), std::string::npos) << r.why;
+      EXPECT_EQ(Lines(said), 1) << said;
+      EXPECT_EQ(fs::exists(Path()) ? Read() : std::string(), c.before);
+    }
+    if (!c.before.empty()) {
+      EXPECT_EQ(SettingsFile(dir_).Get(kAppName, kSectionName, "Speed"), "7");
+    }
+    fs::remove_all(Folder());
+  }
+}
+
+TEST_F(SettingsFileTest, AByteOrderMarkReadsAsNothingAndIsKeptOnWrite) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::string before, after;
+  } cases[] = {
+      {bom + "[Orvi]\nSpeed=7\n", bom + "[Orvi]\nSpeed=3\n"},
+      {bom + "[orvi]\r\nSpeed=7\r\n", bom + "[orvi]\r\nSpeed=3\r\n"},
+      {bom + "; mine\n[Orvi]\nSpeed=7\n", bom + "; mine\n[Orvi]\nSpeed=3\n"},
+  };
+  for (const Case& c : cases) {
+    Write(c.before);
+    SettingsFile store(dir_);
+    EXPECT_EQ(store.Get(kAppName, kSectionName, "Speed"), "7") << c.before;
+    ASSERT_TRUE(store.Set(kAppName, kSectionName, "Speed", "3").kept);
+    EXPECT_EQ(Read(), c.after);
+    EXPECT_EQ(SettingsFile(dir_).Get(kAppName, kSectionName, "Speed"), "3");
+  }
+  // A mark alone is an empty file that keeps its mark.
+  Write(bom);
+  SettingsFile store(dir_);
+  ASSERT_TRUE(store.Set(kAppName, kSectionName, "Speed", "3").kept);
+  EXPECT_EQ(Read(), bom + "[Orvi]\nSpeed=3\n");
 }
 
 }  // namespace

@@ -232,12 +232,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{With(kFigure, {"--random", "/dev/zero"}), ""},
         BadLine{With(kFigure, {"--random", "-"}), std::string(2000, '0') + "\n"},
         BadLine{With(kFigure, {"--random", "-"}), std::string(65 << 20, '\n')},
+        BadLine{With(kFigure, {"--random", "-"}), "0." + std::string(1023, '5') + "\n"},
+        BadLine{With(kFigure, {"--random", "-"}), "0.5\n" + std::string((64 << 20) - 3, '\n')},
+        BadLine{With(kFigure, {"--random", "-", "--seed", "1"}), "0.5\n"},
+        BadLine{With(kFigure, {"--seed", "1", "--random", "-"}), "0.5\n"},
         BadLine{With(kFigure, {"--random", "-"}), "0.5\n0.5\x1b[2J\n"},
         BadLine{With(kFigure, {"--bogus", "1"}), ""}, BadLine{{"engine", "--from", "1,1"}, ""},
         BadLine{{"engine", "--figures", "-1"}, ""},
         BadLine{{"engine", "--tick0", "4294967296"}, ""}, BadLine{{"engine", "--set", "=5"}, ""},
         BadLine{{"engine", "--set", "Speed"}, ""}, BadLine{{"settings", "--figures", "2"}, ""},
         BadLine{{"settings", "--tick0", "2"}, ""}));
+
+TEST(TraceTool, TheRandomFilesBoundsHoldUpToTheirLastByte) {
+  // Draws enough for the figure, then a line of 1024 bytes before its end, or blank
+  // lines up to 64 MiB in all.
+  std::string enough;
+  for (int i = 0; i < 50; ++i) enough += "0.5\n";
+  for (const std::string& draws : {enough + "0." + std::string(1022, '5') + "\n",
+                                   enough + std::string((64 << 20) - enough.size(), '\n')}) {
+    const TraceResult r = RunTrace(With(kFigure, {"--random", "-"}), draws);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+}
 
 TEST(TraceTool, WhatTheUserTypedIsQuotedWithControlsEscaped) {
   for (const std::vector<std::string>& args :

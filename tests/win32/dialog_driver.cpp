@@ -6,11 +6,16 @@
 //   orvi_dialog_driver wait-dialog | wait-gone | state | metrics
 //   orvi_dialog_driver scroll|post-scroll NAME up|down|pageup|pagedown|top|bottom|thumb POS
 //   orvi_dialog_driver click NAME | select NAME POS | char NAME C | focus NAME | close
+//   orvi_dialog_driver post-click NAME      (a click that does not wait for its handler)
+//   orvi_dialog_driver message | message-ok (the dialog's message box: its text; its OK)
+//   orvi_dialog_driver registry-writes deny|allow KEY   (under HKEY_CURRENT_USER)
 //   orvi_dialog_driver panel TITLE X Y WIDTH HEIGHT    (runs until it is closed)
 //   orvi_dialog_driver panel-enabled TITLE | panel-close TITLE | placement TITLE
 //   orvi_dialog_driver manifest MODULE                 (prints its manifest)
 //   orvi_dialog_driver version MODULE                  (its version resource's texts and numbers)
 #include <windows.h>
+// After windows.h.
+#include <sddl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +53,61 @@ int Fail(const std::string& line) {
   return 1;
 }
 
-HWND FindDialog() { return FindWindowA(nullptr, "Orvi Configure"); }
+// The dialog, and not a message box of its, which has the same title.
+HWND FindDialog() {
+  HWND found = nullptr;
+  EnumWindows(
+      [](HWND w, LPARAM out) -> BOOL {
+        char title[64] = {};
+        GetWindowTextA(w, title, sizeof title);
+        if (std::strcmp(title, "Orvi Configure") != 0) return TRUE;
+        char ownerTitle[64] = {};
+        if (HWND owner = GetWindow(w, GW_OWNER))
+          GetWindowTextA(owner, ownerTitle, sizeof ownerTitle);
+        if (std::strcmp(ownerTitle, "Orvi Configure") == 0) return TRUE;
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// A message box that the dialog owns.
+HWND FindMessageBox(HWND dialog) {
+  struct Search {
+    HWND dialog, box;
+  } search{dialog, nullptr};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        char cls[16] = {};
+        GetClassNameA(w, cls, sizeof cls);
+        if (GetWindow(w, GW_OWNER) != s->dialog || std::strcmp(cls, "#32770") != 0) return TRUE;
+        s->box = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.box;
+}
+
+// Lets the user set the key's values (and make keys under it) or not, as an
+// administrator may; reading stays allowed.
+int RegistryWrites(const std::string& how, const char* key) {
+  const char* sddl = how == "deny" ? "D:(D;;0x6;;;WD)(A;;KA;;;WD)" : "D:(A;;KA;;;WD)";
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, nullptr)) {
+    return Fail("no security descriptor");
+  }
+  HKEY hkey = nullptr;
+  LONG status =
+      RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, WRITE_DAC, nullptr, &hkey, nullptr);
+  if (status == ERROR_SUCCESS) {
+    status = RegSetKeySecurity(hkey, DACL_SECURITY_INFORMATION, sd);
+    RegCloseKey(hkey);
+  }
+  LocalFree(sd);
+  return status == ERROR_SUCCESS ? 0 : Fail("the key's security was not set");
+}
 
 int IdOf(const char* name) {
   for (const Control& c : kControls) {
@@ -346,8 +405,20 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (cmd == "registry-writes") return RegistryWrites(arg(2), arg(3));
   HWND dialog = FindDialog();
   if (!dialog) return Fail("no dialog");
+  if (cmd == "message" || cmd == "message-ok") {
+    HWND box = FindMessageBox(dialog);
+    if (!box) return Fail("no message box");
+    if (cmd == "message-ok") {
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+    } else {
+      // A message box shows its text in the static with id 0xFFFF.
+      std::printf("%s\n", TextOf(GetDlgItem(box, 0xFFFF)).c_str());
+    }
+    return 0;
+  }
   if (cmd == "close") {
     // What the close box sends.
     SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -357,6 +428,8 @@ int main(int argc, char** argv) {
   if (!control) return Fail(std::string("no control ") + arg(2));
   if (cmd == "click") {
     SendMessageA(control, BM_CLICK, 0, 0);
+  } else if (cmd == "post-click") {
+    PostMessageA(control, BM_CLICK, 0, 0);
   } else if (cmd == "select") {
     SendMessageA(control, CB_SETCURSEL, static_cast<WPARAM>(std::atoi(arg(3))), 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), CBN_SELCHANGE),

@@ -320,6 +320,50 @@ ok
 ok
 echo "OK writes the five texts"
 
+# ---- OK that the registry refuses -------------------------------------------------
+# A key the user may read but not write, as an administrator may lock it: OK says
+# why and the dialog stays with the choices, for OK again once it may, or Cancel.
+store Speed=4
+drv registry-writes deny 'Software\Quilmor\Orvi' || fail "the key could not be locked"
+open_dialog
+drv scroll SpeedScrl top
+drv click ClrNever
+drv post-click OKBtn
+wait_for 10 drv message
+message=$(drv message)
+case "$message" in
+  *"could not be saved"*"Software\Quilmor\orvi"*) ok ;;
+  *) fail "a refused save said: '$message'" ;;
+esac
+state
+expect SpeedLbl.text 9 "the speed chosen, with the dialog still open"
+expect ClrNever.checked 1
+[ "$(stored)" = Speed=4 ] || fail "a refused save left: $(stored | tr '\n' ' ')"
+ok
+drv message-ok
+wait_for 10 bash -c "! wine '$DRIVER' message"
+drv registry-writes allow 'Software\Quilmor\Orvi' || fail "the key could not be unlocked"
+drv click OKBtn
+wait_closed
+[ "$(stored | sort | tr '\n' ' ')" = "Background=0 ClearFreq=000 Connected=1 Speed=9 Style=2 " ] ||
+  fail "OK once the key may be written stored: $(stored | tr '\n' ' ')"
+ok
+# Cancel after a refused save stores nothing.
+store Speed=4
+drv registry-writes deny 'Software\Quilmor\Orvi'
+open_dialog
+drv scroll SpeedScrl top
+drv post-click OKBtn
+wait_for 10 drv message
+drv message-ok
+wait_for 10 bash -c "! wine '$DRIVER' message"
+drv click CancelBtn
+wait_closed
+drv registry-writes allow 'Software\Quilmor\Orvi'
+[ "$(stored)" = Speed=4 ] || fail "Cancel after a refused save left: $(stored | tr '\n' ' ')"
+ok
+echo "OK that the registry refuses says why and keeps the dialog open; OK again saves, Cancel does not"
+
 # ---- The load, with its repairs ------------------------------------------------------
 # stored texts | expectations as NAME.FIELD=VALUE | the store afterwards
 while IFS='|' read -r texts checks after; do

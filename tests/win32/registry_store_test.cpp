@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "win32/registry_store.h"
 
+// After windows.h.
+#include <sddl.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,14 +119,40 @@ TEST_F(RegistryStoreTest, AKeyThatCannotBeOpenedOrWrittenDropsTheWrite) {
             ERROR_SUCCESS);
   ASSERT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, base_.c_str()), ERROR_SUCCESS);
   RegistryStore broken(gone, "");
-  broken.Set("Quilmor", "Orvi", "Speed", "3");
+  EXPECT_FALSE(broken.Set("Quilmor", "Orvi", "Speed", "3").kept);
   const StoreWrite writes[] = {{"Speed", "4"}, {"Style", "1"}};
-  broken.SetAll("Quilmor", "Orvi", writes);
+  const WriteResult all = broken.SetAll("Quilmor", "Orvi", writes);
+  EXPECT_FALSE(all.kept);
+  EXPECT_NE(all.why.find("Quilmor\\Orvi"), std::string::npos) << all.why;
   EXPECT_EQ(broken.Get("Quilmor", "Orvi", "Speed"), std::nullopt);
   // The engine still gets its settings: the defaults.
   SettingsAccess settings(broken);
   EXPECT_EQ(settings.ReadSetting(SettingKey::Speed), "5");
   RegCloseKey(gone);
+}
+
+TEST_F(RegistryStoreTest, AKeyTheUserMayReadButNotWriteSaysSoAndKeepsItsValues) {
+  const StoreWrite first[] = {{"Speed", "7"}, {"Style", "4"}};
+  ASSERT_TRUE(store_.SetAll("Quilmor", "Orvi", first).kept);
+  // Setting values and making keys denied to everyone, as an administrator may.
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(D;;0x6;;;WD)(A;;KA;;;WD)",
+                                                                   SDDL_REVISION_1, &sd, nullptr));
+  HKEY k = nullptr;
+  ASSERT_EQ(
+      RegOpenKeyExA(HKEY_CURRENT_USER, store_.KeyPath("Quilmor", "Orvi").c_str(), 0, WRITE_DAC, &k),
+      ERROR_SUCCESS);
+  ASSERT_EQ(RegSetKeySecurity(k, DACL_SECURITY_INFORMATION, sd), ERROR_SUCCESS);
+  RegCloseKey(k);
+  LocalFree(sd);
+
+  const StoreWrite second[] = {{"Speed", "9"}, {"Style", "1"}};
+  const WriteResult refused = store_.SetAll("Quilmor", "orvi", second);
+  EXPECT_FALSE(refused.kept);
+  EXPECT_NE(refused.why.find("Quilmor\\orvi"), std::string::npos) << refused.why;
+  EXPECT_FALSE(store_.Set("Quilmor", "Orvi", "Speed", "2").kept);
+  EXPECT_EQ(store_.Get("Quilmor", "Orvi", "Speed"), "7");
+  EXPECT_EQ(store_.Get("Quilmor", "Orvi", "Style"), "4");
 }
 
 }  // namespace
