@@ -60,6 +60,7 @@ class BeaconInstances final : public orvi::RunningInstances {
     return orvi::BringRunningInstanceToFront(title);
   }
   bool IsRunning(std::string_view title) override { return orvi::IsInstanceRunning(title); }
+  bool Claim(std::string_view title) override { return orvi::ClaimInstance(title); }
 };
 
 class DesktopModes final : public orvi::StartModes {
