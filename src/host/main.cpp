@@ -95,9 +95,16 @@ bool DisplayReachable() {
     std::cerr << "orvi: no display to show on (DISPLAY is not set)\n";
     return false;
   }
-  if (!orvi::CanReachX11Display()) {
-    std::cerr << "orvi: cannot open the display " << orvi::Quoted(qgetenv("DISPLAY").toStdString())
-              << '\n';
+  const orvi::X11Reach reach = orvi::ReachX11Display();
+  const std::string display = orvi::Quoted(qgetenv("DISPLAY").toStdString());
+  if (!reach.server) {
+    std::cerr << "orvi: cannot open the display " << display << '\n';
+    return false;
+  }
+  // The toolkit would abort on a screen that the server does not have.
+  if (!reach.screen) {
+    std::cerr << "orvi: cannot open the display " << display << ": it has no screen "
+              << reach.screenNumber << '\n';
     return false;
   }
   return true;

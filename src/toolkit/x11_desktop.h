@@ -29,8 +29,14 @@ bool X11BuffersShared();
 // (where the toolkit's shared window buffers live) rather than the heap: a buffer
 // the toolkit could not share with the server is ordinary heap memory.
 bool InSharedMapping(const void* address);
-// Before the toolkit starts: whether an X11 server answers at $DISPLAY.
-bool CanReachX11Display();
+// Before the toolkit starts: whether an X11 server answers at $DISPLAY, and whether
+// it has the screen that the name asks for (":1.7" asks for screen 7).
+struct X11Reach {
+  bool server = false;
+  bool screen = false;
+  int screenNumber = 0;
+};
+X11Reach ReachX11Display();
 
 // Whether the id names a window of any client on the display.
 bool X11WindowExists(std::uint32_t window);
