@@ -135,8 +135,14 @@ int Start(int argc, char** argv) {
     case orvi::StartCommand::Kind::Error:
       std::cerr << "orvi: " << command.error << '\n';
       return 2;
-    case orvi::StartCommand::Kind::Hack:
     case orvi::StartCommand::Kind::Switch:
+      // Here a word with a dash is an option; a typo in one must not pass for success.
+      if (const std::string unknown = orvi::UnknownOptionError(args); !unknown.empty()) {
+        std::cerr << "orvi: " << unknown << '\n';
+        return 2;
+      }
+      break;
+    case orvi::StartCommand::Kind::Hack:
       break;
   }
 
