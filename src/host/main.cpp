@@ -88,6 +88,12 @@ bool ToolkitOnX11() {
   return platform.isEmpty() || platform.startsWith("xcb");
 }
 
+// The windows go to X, even where the toolkit would pick Wayland by itself (it
+// may when WAYLAND_DISPLAY is set); a platform asked for by name stays.
+void UseQtX11Platform() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 // Without this the toolkit aborts with a core dump when there is no display.
 bool DisplayReachable() {
   if (!ToolkitOnX11()) return true;
@@ -182,10 +188,12 @@ int Start(int argc, char** argv) {
     } else {
       orvi::UseQtWaylandPlatform();
     }
-  } else if (!DisplayReachable()) {
-    return 1;
+  } else {
+    UseQtX11Platform();
+    if (!DisplayReachable()) return 1;
   }
 #else
+  UseQtX11Platform();
   if (!DisplayReachable()) return 1;
 #endif
   // The saver starts over a copy of the desktop: the server makes it meanwhile.

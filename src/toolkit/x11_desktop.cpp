@@ -552,4 +552,17 @@ int ShowCursor(bool show) {
 
 int CursorDisplayCount() { return cursorCount; }
 
+void KeepCursorHiddenOnEnter() {
+  if (!cursorHidden || !qGuiApp ||
+      !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    return;
+  }
+  // The same cursor again would be no change. On the way to it, a cursor of one
+  // clear pixel: nothing shows even should the compositor draw it.
+  QPixmap clear(1, 1);
+  clear.fill(Qt::transparent);
+  QGuiApplication::changeOverrideCursor(QCursor(clear));
+  QGuiApplication::changeOverrideCursor(QCursor(Qt::BlankCursor));
+}
+
 }  // namespace orvi

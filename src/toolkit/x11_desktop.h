@@ -138,5 +138,10 @@ void SuspendServerScreenSaver(bool suspend);
 // moves the count by one and returns the new count.
 int ShowCursor(bool show);
 int CursorDisplayCount();
+// Call when the pointer enters one of the program's windows. On Wayland the
+// toolkit sends no cursor to a window that the pointer enters while the cursor is
+// hidden, so the compositor goes on showing its own there; a change made after
+// the enter is sent.
+void KeepCursorHiddenOnEnter();
 
 }  // namespace orvi
