@@ -12,7 +12,6 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QThread>
-#include <cerrno>
 #include <chrono>
 #include <iostream>
 #include <map>
