@@ -27,9 +27,12 @@ class Instances final : public orvi::RunningInstances {
     Check(title == orvi::kDialogTitle, "only the dialog is brought forward");
     return dialog_;
   }
-  bool IsRunning(std::string_view title) override {
-    Check(title == orvi::kSaverTitle, "only a saver is looked for");
-    return saver_;
+  bool IsRunning(std::string_view title) override { return Running(title); }
+  bool Claim(std::string_view title) override { return !Running(title); }
+  bool Running(std::string_view title) const {
+    Check(title == orvi::kDialogTitle || title == orvi::kSaverTitle,
+          "only the dialog and the saver are looked for");
+    return title == orvi::kDialogTitle ? dialog_ : saver_;
   }
   bool dialog_, saver_;
 };
@@ -77,6 +80,8 @@ void CheckStart(const std::vector<std::string>& args, unsigned bits, const std::
     case K::Switch:
       break;
   }
+  const std::string unknown = orvi::UnknownOptionError(args);
+  if (!unknown.empty()) orvi::fuzz::CheckMessageLine(unknown, "orvi's unknown option line");
   Instances instances(bits);
   Modes modes;
   orvi::Dispatch(c.mode, c.handle, instances, modes);

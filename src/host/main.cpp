@@ -60,6 +60,7 @@ class BeaconInstances final : public orvi::RunningInstances {
     return orvi::BringRunningInstanceToFront(title);
   }
   bool IsRunning(std::string_view title) override { return orvi::IsInstanceRunning(title); }
+  bool Claim(std::string_view title) override { return orvi::ClaimInstance(title); }
 };
 
 class DesktopModes final : public orvi::StartModes {
@@ -87,6 +88,12 @@ bool ToolkitOnX11() {
   return platform.isEmpty() || platform.startsWith("xcb");
 }
 
+// The windows go to X, even where the toolkit would pick Wayland by itself (it
+// may when WAYLAND_DISPLAY is set); a platform asked for by name stays.
+void UseQtX11Platform() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 // Without this the toolkit aborts with a core dump when there is no display.
 bool DisplayReachable() {
   if (!ToolkitOnX11()) return true;
@@ -94,9 +101,16 @@ bool DisplayReachable() {
     std::cerr << "orvi: no display to show on (DISPLAY is not set)\n";
     return false;
   }
-  if (!orvi::CanReachX11Display()) {
-    std::cerr << "orvi: cannot open the display " << orvi::Quoted(qgetenv("DISPLAY").toStdString())
-              << '\n';
+  const orvi::X11Reach reach = orvi::ReachX11Display();
+  const std::string display = orvi::Quoted(qgetenv("DISPLAY").toStdString());
+  if (!reach.server) {
+    std::cerr << "orvi: cannot open the display " << display << '\n';
+    return false;
+  }
+  // The toolkit would abort on a screen that the server does not have.
+  if (!reach.screen) {
+    std::cerr << "orvi: cannot open the display " << display << ": it has no screen "
+              << reach.screenNumber << '\n';
     return false;
   }
   return true;
@@ -127,8 +141,14 @@ int Start(int argc, char** argv) {
     case orvi::StartCommand::Kind::Error:
       std::cerr << "orvi: " << command.error << '\n';
       return 2;
-    case orvi::StartCommand::Kind::Hack:
     case orvi::StartCommand::Kind::Switch:
+      // Here a word with a dash is an option; a typo in one must not pass for success.
+      if (const std::string unknown = orvi::UnknownOptionError(args); !unknown.empty()) {
+        std::cerr << "orvi: " << unknown << '\n';
+        return 2;
+      }
+      break;
+    case orvi::StartCommand::Kind::Hack:
       break;
   }
 
@@ -168,10 +188,12 @@ int Start(int argc, char** argv) {
     } else {
       orvi::UseQtWaylandPlatform();
     }
-  } else if (!DisplayReachable()) {
-    return 1;
+  } else {
+    UseQtX11Platform();
+    if (!DisplayReachable()) return 1;
   }
 #else
+  UseQtX11Platform();
   if (!DisplayReachable()) return 1;
 #endif
   // The saver starts over a copy of the desktop: the server makes it meanwhile.

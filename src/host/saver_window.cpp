@@ -41,6 +41,7 @@ CoverWindow::CoverWindow(SaverWindow& saver, const QRect& geometry)
 void CoverWindow::keyPressEvent(QKeyEvent*) { saver_.OnKey(); }
 void CoverWindow::mousePressEvent(QMouseEvent*) { saver_.OnButton(); }
 void CoverWindow::mouseMoveEvent(QMouseEvent*) { saver_.OnMouseMove(); }
+void CoverWindow::enterEvent(QEnterEvent*) { KeepCursorHiddenOnEnter(); }
 
 SaverWindow::SaverWindow(SaverSystem& system, EngineRun run)
     : SurfaceView(nullptr), system_(system), run_(std::move(run)) {
@@ -186,6 +187,7 @@ void SaverWindow::Finish() {
 void SaverWindow::keyPressEvent(QKeyEvent*) { OnKey(); }
 void SaverWindow::mousePressEvent(QMouseEvent*) { OnButton(); }
 void SaverWindow::mouseMoveEvent(QMouseEvent*) { OnMouseMove(); }
+void SaverWindow::enterEvent(QEnterEvent*) { KeepCursorHiddenOnEnter(); }
 
 void SaverWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {

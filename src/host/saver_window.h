@@ -31,6 +31,7 @@ class CoverWindow : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
 
  private:
   SaverWindow& saver_;
@@ -70,6 +71,7 @@ class SaverWindow : public SurfaceView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
 
  private:
   // The session's window-system side: this thread's events and the X cursor.

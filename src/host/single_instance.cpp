@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/single_instance.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,11 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QThread>
+#include <chrono>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "cli/quote.h"
@@ -22,8 +27,10 @@ namespace {
 
 constexpr int kConnectMs = 500;
 constexpr int kAnswerMs = 1000;
+// How long a start waits for an instance that holds its title to start listening.
+constexpr auto kListenWait = std::chrono::milliseconds(1500);
+constexpr int kListenPollMs = 20;
 constexpr char kActivate[] = "activate\n";
-constexpr char kProbe[] = "probe\n";
 
 bool IsPrivateFolder(const char* path, bool followLink) {
   struct stat st {};
@@ -78,9 +85,8 @@ bool PeerIsThisUser(QLocalSocket& socket) {
          cred.uid == ::getuid();
 }
 
-bool Ask(std::string_view title, const char* request) {
-  const std::string path = BeaconPath(title);
-  if (path.empty() || !IsOurSocket(path)) return false;
+bool Ask(const std::string& path, const char* request) {
+  if (!IsOurSocket(path)) return false;
   QLocalSocket socket;
   socket.connectToServer(QString::fromStdString(path));
   if (!socket.waitForConnected(kConnectMs)) return false;
@@ -93,6 +99,87 @@ bool Ask(std::string_view title, const char* request) {
   return true;
 }
 
+std::string LockPath(const std::string& beacon) { return beacon + ".lock"; }
+
+// The lock file, opened so that nothing at its path can make the open block or
+// lead elsewhere: a regular file of this user's, or no descriptor.
+int OpenLock(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A lock of the whole file. Locks of an open file, not of a process: two of this
+// process's own descriptors exclude each other too, and one is never released by
+// a close of some other descriptor of the same file.
+struct flock WholeFile(short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  return lock;
+}
+
+// The titles this process holds, by lock path: the descriptor that holds the lock,
+// and whether a beacon answers for it.
+struct HeldTitle {
+  int fd = -1;
+  bool beaconed = false;
+};
+std::mutex heldMutex;
+std::map<std::string, HeldTitle> held;
+
+enum class Claim { Taken, HeldElsewhere, NoLock };
+
+// Takes the title's lock for this process; the caller holds heldMutex.
+Claim TakeLock(const std::string& lock) {
+  if (held.count(lock)) return Claim::Taken;
+  const int fd = OpenLock(lock, O_RDWR | O_CREAT);
+  if (fd < 0) {
+    static std::set<std::string> told;
+    if (told.insert(lock).second) {
+      std::cerr << "orvi: cannot use the lock file " << Quoted(lock)
+                << ", so another running instance cannot be found and this one may run "
+                   "beside it\n";
+    }
+    return Claim::NoLock;
+  }
+  struct flock lockAll = WholeFile(F_WRLCK);
+  if (::fcntl(fd, F_OFD_SETLK, &lockAll) != 0) {
+    ::close(fd);
+    return Claim::HeldElsewhere;
+  }
+  held[lock] = HeldTitle{fd, false};
+  return Claim::Taken;
+}
+
+void ReleaseLock(const std::string& lock) {
+  const std::lock_guard<std::mutex> guard(heldMutex);
+  const auto it = held.find(lock);
+  if (it == held.end()) return;
+  ::close(it->second.fd);
+  held.erase(it);
+}
+
+// Whether some process (this one too) holds the title's lock. Only asked, never
+// taken: a start taking it meanwhile must not find it busy because of us.
+bool LockHeld(const std::string& lock) {
+  {
+    const std::lock_guard<std::mutex> guard(heldMutex);
+    if (held.count(lock)) return true;
+  }
+  const int fd = OpenLock(lock, O_RDONLY);
+  if (fd < 0) return false;
+  struct flock probe = WholeFile(F_WRLCK);
+  const bool busy = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  ::close(fd);
+  return busy;
+}
+
 }  // namespace
 
 std::string BeaconPath(std::string_view title) {
@@ -101,9 +188,31 @@ std::string BeaconPath(std::string_view title) {
   return dir + "/orvi-" + std::to_string(::getuid()) + "-" + FileNameOf(title);
 }
 
-bool BringRunningInstanceToFront(std::string_view title) { return Ask(title, kActivate); }
+bool BringRunningInstanceToFront(std::string_view title) {
+  const std::string path = BeaconPath(title);
+  if (path.empty()) return false;
+  const std::string lock = LockPath(path);
+  // The holder listens just after it takes the title; it is there either way.
+  const auto until = std::chrono::steady_clock::now() + kListenWait;
+  while (LockHeld(lock)) {
+    if (Ask(path, kActivate)) return true;
+    if (std::chrono::steady_clock::now() >= until) return true;
+    QThread::msleep(kListenPollMs);
+  }
+  return false;
+}
 
-bool IsInstanceRunning(std::string_view title) { return Ask(title, kProbe); }
+bool IsInstanceRunning(std::string_view title) {
+  const std::string path = BeaconPath(title);
+  return !path.empty() && LockHeld(LockPath(path));
+}
+
+bool ClaimInstance(std::string_view title) {
+  const std::string path = BeaconPath(title);
+  if (path.empty()) return true;
+  const std::lock_guard<std::mutex> guard(heldMutex);
+  return TakeLock(LockPath(path)) != Claim::HeldElsewhere;
+}
 
 class InstanceBeacon::Impl {
  public:
@@ -111,16 +220,25 @@ class InstanceBeacon::Impl {
       : onActivate_(std::move(onActivate)) {
     const std::string path = BeaconPath(title);
     if (path.empty()) return;
-    // Listening replaces whatever socket file is there, a live instance's too; so a
-    // file is only cleared once nobody answers on it (a crash left it behind).
-    if (IsInstanceRunning(title)) return;
+    {
+      const std::lock_guard<std::mutex> guard(heldMutex);
+      const std::string lock = LockPath(path);
+      if (TakeLock(lock) != Claim::Taken || held[lock].beaconed) return;
+      held[lock].beaconed = true;
+      lock_ = lock;
+    }
+    // Only the holder of the title gets here, so a socket file at the path is one
+    // that an instance which has ended left behind, never a live one's.
     QLocalServer::removeServer(QString::fromStdString(path));
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_.listen(QString::fromStdString(path))) return;
     QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] { Accept(); });
   }
 
-  ~Impl() { server_.close(); }
+  ~Impl() {
+    server_.close();
+    if (!lock_.empty()) ReleaseLock(lock_);
+  }
 
   bool listening() const { return server_.isListening(); }
 
@@ -149,6 +267,7 @@ class InstanceBeacon::Impl {
 
   std::function<void()> onActivate_;
   QLocalServer server_;
+  std::string lock_;  // the title's lock, while this beacon holds it
 };
 
 InstanceBeacon::InstanceBeacon(std::string_view title, std::function<void()> onActivate)

@@ -6,6 +6,34 @@
 
 namespace orvi {
 
+namespace {
+
+// The program's options that may stand beside a switch, other than --help,
+// --version and the hack's, by their names after the dashes; each also takes one
+// dash, and a value after "=" or as the next argument when it takes one.
+struct LongOption {
+  std::string_view name;
+  bool takesValue;
+};
+constexpr LongOption kLongOptions[] = {
+    {"wayland", false},
+    {"no-layer-shell", false},
+    {"output", true},
+};
+
+const LongOption* LongOptionNamed(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '-') return nullptr;
+  arg.remove_prefix(arg[1] == '-' ? 2 : 1);
+  const auto eq = arg.find('=');
+  const std::string_view name = arg.substr(0, eq);
+  for (const LongOption& o : kLongOptions) {
+    if (o.name == name && (eq == std::string_view::npos || o.takesValue)) return &o;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::string JoinArguments(const std::vector<std::string>& args) {
   std::string out;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -72,6 +100,17 @@ StartCommand ParseCommandLine(const std::vector<std::string>& args) {
     c.handle = *handle;
   }
   return c;
+}
+
+std::string UnknownOptionError(const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.empty() || a[0] != '-') continue;
+    const LongOption* option = LongOptionNamed(a);
+    if (!option) return "unknown option " + Quoted(a) + " (see orvi --help)";
+    if (option->takesValue && a.find('=') == std::string::npos) ++i;
+  }
+  return {};
 }
 
 std::string UsageText() {

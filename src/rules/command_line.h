@@ -42,4 +42,10 @@ StartCommand ParseCommandLine(const std::vector<std::string>& args);
 
 std::string UsageText();
 
+// On a system where options begin with a dash: the one line for the first
+// argument written as an option ("-x", "--x", "--x=1") that is none of the
+// program's; empty when every such argument is one. The hack's options are read
+// by ParseCommandLine, --help and --version before this.
+std::string UnknownOptionError(const std::vector<std::string>& args);
+
 }  // namespace orvi

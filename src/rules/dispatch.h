@@ -20,6 +20,11 @@ class RunningInstances {
   virtual bool BringToFront(std::string_view title) = 0;
   // True when an instance with this title runs; it is not disturbed.
   virtual bool IsRunning(std::string_view title) = 0;
+  // Takes the title for this start before its window opens, so that of two starts
+  // at the same moment only one goes on; false when another instance has it. A
+  // host that knows its instances only by their windows can do no better than
+  // take a title that it finds free.
+  virtual bool Claim(std::string_view title) { return !IsRunning(title); }
 };
 
 // The modes a start can open; each gives the exit status.

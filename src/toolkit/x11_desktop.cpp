@@ -90,11 +90,22 @@ bool InSharedMapping(const void* address) {
   return false;
 }
 
-bool CanReachX11Display() {
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  const bool ok = c && xcb_connection_has_error(c) == 0;
+X11Reach ReachX11Display() {
+  X11Reach reach;
+  char* host = nullptr;
+  int display = 0;
+  if (xcb_parse_display(nullptr, &host, &display, &reach.screenNumber) != 0) std::free(host);
+  int screen = 0;
+  xcb_connection_t* c = xcb_connect(nullptr, &screen);
+  const int error = c ? xcb_connection_has_error(c) : XCB_CONN_ERROR;
+  // The server answered, and refused only the screen.
+  reach.server = error == 0 || error == XCB_CONN_CLOSED_INVALID_SCREEN;
+  if (error == 0) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    reach.screen = screen >= 0 && setup && screen < xcb_setup_roots_iterator(setup).rem;
+  }
   if (c) xcb_disconnect(c);
-  return ok;
+  return reach;
 }
 
 bool X11WindowExists(std::uint32_t window) {
@@ -540,5 +551,18 @@ int ShowCursor(bool show) {
 }
 
 int CursorDisplayCount() { return cursorCount; }
+
+void KeepCursorHiddenOnEnter() {
+  if (!cursorHidden || !qGuiApp ||
+      !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    return;
+  }
+  // The same cursor again would be no change. On the way to it, a cursor of one
+  // clear pixel: nothing shows even should the compositor draw it.
+  QPixmap clear(1, 1);
+  clear.fill(Qt::transparent);
+  QGuiApplication::changeOverrideCursor(QCursor(clear));
+  QGuiApplication::changeOverrideCursor(QCursor(Qt::BlankCursor));
+}
 
 }  // namespace orvi

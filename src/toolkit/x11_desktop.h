@@ -29,8 +29,14 @@ bool X11BuffersShared();
 // (where the toolkit's shared window buffers live) rather than the heap: a buffer
 // the toolkit could not share with the server is ordinary heap memory.
 bool InSharedMapping(const void* address);
-// Before the toolkit starts: whether an X11 server answers at $DISPLAY.
-bool CanReachX11Display();
+// Before the toolkit starts: whether an X11 server answers at $DISPLAY, and whether
+// it has the screen that the name asks for (":1.7" asks for screen 7).
+struct X11Reach {
+  bool server = false;
+  bool screen = false;
+  int screenNumber = 0;
+};
+X11Reach ReachX11Display();
 
 // Whether the id names a window of any client on the display.
 bool X11WindowExists(std::uint32_t window);
@@ -132,5 +138,10 @@ void SuspendServerScreenSaver(bool suspend);
 // moves the count by one and returns the new count.
 int ShowCursor(bool show);
 int CursorDisplayCount();
+// Call when the pointer enters one of the program's windows. On Wayland the
+// toolkit sends no cursor to a window that the pointer enters while the cursor is
+// hidden, so the compositor goes on showing its own there; a change made after
+// the enter is sent.
+void KeepCursorHiddenOnEnter();
 
 }  // namespace orvi

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "cli/quote.h"
 #include "rules/dispatch.h"
 #include "toolkit/qt_platform.h"
 #include "wayland/shm_buffer.h"
@@ -140,8 +141,8 @@ void LayerSaver::Load() {
     if (!primary && out->ready) primary = out.get();
   }
   if (primaryName_ && primary && primary->name != *primaryName_) {
-    std::cerr << "orvi: no output is called \"" << *primaryName_ << "\"; drawing on \""
-              << primary->name << "\"\n";
+    std::cerr << "orvi: no output is called " << Quoted(*primaryName_) << "; drawing on "
+              << Quoted(primary->name) << '\n';
   }
   const int scale = primary ? primary->scale : 1;
   surface_ = std::make_shared<ImageSurface>(QSize(1, 1), kLogicalDpi * scale);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "wayland/wayland_host.h"
 
-#include <xcb/xcb.h>
+#include <wayland-client.h>
 
 #include <QByteArray>
 #include <cstdlib>
@@ -15,19 +15,14 @@ namespace orvi {
 
 namespace {
 
-// Xwayland's server announces an extension of this name; a real X server does not.
-bool DisplayIsXwayland() {
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  bool xwayland = false;
-  if (c && xcb_connection_has_error(c) == 0) {
-    constexpr char kName[] = "XWAYLAND";
-    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
-        c, xcb_query_extension(c, static_cast<std::uint16_t>(std::strlen(kName)), kName), nullptr);
-    xwayland = reply && reply->present;
-    std::free(reply);
-  }
-  if (c) xcb_disconnect(c);
-  return xwayland;
+// Whether the compositor that WAYLAND_DISPLAY names answers: then this is its
+// session, whatever X display its Xwayland offers beside it.
+bool CompositorAnswers() {
+  wl_display* display = wl_display_connect(nullptr);
+  if (!display) return false;
+  const bool answers = wl_display_roundtrip(display) >= 0;
+  wl_display_disconnect(display);
+  return answers;
 }
 
 bool Set(const char* text) { return text && *text; }
@@ -41,7 +36,7 @@ bool ShowsOnWayland(const StartCommand& command, const WaylandOptions& options) 
   const bool ownWindows = command.kind == StartCommand::Kind::Switch &&
                           (command.mode == Switch::Run || command.mode == Switch::Configure);
   if (ownWindows && Set(facts.waylandDisplay) && Set(facts.x11Display) && !options.forceWayland) {
-    facts.x11IsXwayland = DisplayIsXwayland();
+    facts.compositorAnswers = CompositorAnswers();
   }
   return UseWayland(facts, options);
 }
@@ -76,8 +71,10 @@ SaverConnection ConnectForSaver(const WaylandOptions& options) {
     result.connection.reset();
   }
   result.fallback = true;
-  std::cerr << "orvi: this Wayland compositor has no layer shell; the saver shows as "
-               "full-screen windows, which other windows may cover\n";
+  std::cerr << "orvi: "
+            << (options.skipLayerShell ? "--no-layer-shell asks for no layer shell"
+                                       : "this Wayland compositor has no layer shell")
+            << "; the saver shows as full-screen windows, which other windows may cover\n";
   return result;
 }
 

@@ -14,9 +14,9 @@
 
 namespace orvi {
 
-// Whether this start shows on Wayland. An X display that is only the compositor's
-// Xwayland counts for the saver and the dialog; a hack or a preview, which name X
-// windows, stays on X whenever there is one.
+// Whether this start shows on Wayland. The saver and the dialog do wherever the
+// compositor answers, whatever X display (its Xwayland) is set beside it; a hack
+// or a preview, which name X windows, stays on X whenever there is one.
 bool ShowsOnWayland(const StartCommand& command, const WaylandOptions& options);
 
 // One line when the command cannot work on Wayland (drawing into another

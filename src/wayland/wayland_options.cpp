@@ -60,7 +60,7 @@ WaylandOptions TakeWaylandOptions(std::vector<std::string>& args) {
 
 std::string_view WaylandUsageText() {
   return "\n"
-         "On Wayland (WAYLAND_DISPLAY set, and no X display or only Xwayland's):\n"
+         "On a Wayland session (a compositor answers at WAYLAND_DISPLAY):\n"
          "  --output NAME     the output the saver draws on; the others are black\n"
          "  --wayland         Wayland even where an X display is set\n"
          "  --no-layer-shell  full-screen windows instead of overlays of the layer shell\n";
@@ -68,7 +68,7 @@ std::string_view WaylandUsageText() {
 
 bool UseWayland(const SessionFacts& facts, const WaylandOptions& options) {
   if (!Set(facts.waylandDisplay)) return false;
-  return options.forceWayland || !Set(facts.x11Display) || facts.x11IsXwayland;
+  return options.forceWayland || !Set(facts.x11Display) || facts.compositorAnswers;
 }
 
 }  // namespace orvi

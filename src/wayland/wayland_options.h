@@ -26,12 +26,13 @@ WaylandOptions TakeWaylandOptions(std::vector<std::string>& args);
 std::string_view WaylandUsageText();
 
 // A Wayland session: WAYLAND_DISPLAY names one, and there is no X display to prefer
-// (DISPLAY unset or empty), or --wayland asks for Wayland, or the X display is
-// only the compositor's Xwayland.
+// (DISPLAY unset or empty), or --wayland asks for Wayland, or the compositor
+// answers there (the X display is then its Xwayland, which every Wayland desktop
+// runs for X programs and which announces itself by no sign of its own).
 struct SessionFacts {
   const char* waylandDisplay = nullptr;
   const char* x11Display = nullptr;
-  bool x11IsXwayland = false;
+  bool compositorAnswers = false;
 };
 bool UseWayland(const SessionFacts& facts, const WaylandOptions& options);
 

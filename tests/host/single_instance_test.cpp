@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <future>
+#include <memory>
 
 namespace orvi {
 namespace {
@@ -117,6 +118,62 @@ TEST_F(SingleInstanceTest, SecondBeaconDoesNotStealTheFirstOnesTitle) {
   EXPECT_TRUE(AskFromElsewhere("Orvi Configure"));
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);
+}
+
+TEST_F(SingleInstanceTest, AClaimHoldsTheTitleUntilItsBeaconGoes) {
+  // Asking leaves the title free for the start that takes it.
+  EXPECT_FALSE(IsInstanceRunning("orvi Screen Saver"));
+  ASSERT_TRUE(ClaimInstance("orvi Screen Saver"));
+  EXPECT_TRUE(IsInstanceRunning("ORVI screen saver"));
+  EXPECT_TRUE(ClaimInstance("orvi screen saver")) << "this process already holds it";
+  EXPECT_FALSE(IsInstanceRunning("Orvi Configure"));
+  {
+    // The window's beacon takes the claim over and answers for it.
+    InstanceBeacon beacon("orvi Screen Saver", [] {});
+    EXPECT_TRUE(beacon.listening());
+    EXPECT_TRUE(AskFromElsewhere("orvi Screen Saver"));
+  }
+  EXPECT_FALSE(IsInstanceRunning("orvi Screen Saver"));
+}
+
+TEST_F(SingleInstanceTest, AClaimedTitleIsBroughtForwardOnceItsHolderListens) {
+  int activations = 0;
+  ASSERT_TRUE(ClaimInstance("Orvi Configure"));
+  // The holder starts listening a little after another start asked for it.
+  auto answer =
+      std::async(std::launch::async, [] { return BringRunningInstanceToFront("orvi configure"); });
+  std::unique_ptr<InstanceBeacon> beacon;
+  QElapsedTimer timer;
+  timer.start();
+  while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+    if (!beacon && timer.elapsed() > 200) {
+      beacon = std::make_unique<InstanceBeacon>("Orvi Configure", [&] { ++activations; });
+    }
+    QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(answer.get());
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  ASSERT_TRUE(beacon && beacon->listening());
+  EXPECT_EQ(activations, 1);
+}
+
+TEST_F(SingleInstanceTest, ALockPathThatIsNoFileOfTheUsersNeitherBlocksNorHoldsTheTitle) {
+  const std::string lock = BeaconPath("orvi Screen Saver") + ".lock";
+  ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+  ::testing::internal::CaptureStderr();
+  QElapsedTimer timer;
+  timer.start();
+  // Nothing can be found, so nothing keeps this start from running.
+  EXPECT_TRUE(ClaimInstance("orvi Screen Saver"));
+  {
+    InstanceBeacon beacon("orvi Screen Saver", [] {});
+    EXPECT_FALSE(beacon.listening());
+  }
+  EXPECT_FALSE(IsInstanceRunning("orvi Screen Saver"));
+  EXPECT_LT(timer.elapsed(), 1000);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("cannot use the lock file"), std::string::npos) << said;
 }
 
 TEST_F(SingleInstanceTest, NameIsPerUserAndPrivate) {

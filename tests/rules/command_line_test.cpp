@@ -2,6 +2,8 @@
 // The command line and the start-up rules, without windows.
 #include "rules/command_line.h"
 
+#include "cli/quote.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -230,6 +232,43 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         TargetCase{{"--window-id", "0X2A", "--root"}, nullptr, HackTarget::Kind::Window, 42, false},
         TargetCase{{"--speed", "3"}, "0x1a00003", HackTarget::Kind::OwnWindow, 0, false}));
+
+// Beside a switch, a word with a dash is one of the program's options or a mistake
+// that is named; words without one keep the switch table.
+TEST(CommandLine, AnUnknownOptionIsNamedBesideTheSwitch) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* unknown;  // the argument named, or nullptr when all are known
+  } cases[] = {
+      {{}, nullptr},
+      {{"/s"}, nullptr},
+      {{"/x", "extra", "s"}, nullptr},
+      {{"/s", "--wayland"}, nullptr},
+      {{"-no-layer-shell", "/s"}, nullptr},
+      {{"/s", "--output", "DP-1"}, nullptr},
+      {{"--output=DP-1", "/s"}, nullptr},
+      // The value of an option that takes one is no option, whatever it looks like.
+      {{"--output", "-odd-name", "/s"}, nullptr},
+      {{"--bogus"}, "--bogus"},
+      {{"--Speed=3"}, "--Speed=3"},
+      {{"-sped", "9"}, "-sped"},
+      {{"-s"}, "-s"},
+      {{"/s", "-"}, "-"},
+      {{"/s", "--output", "DP-1", "--outptu", "DP-2"}, "--outptu"},
+      {{"--wayland=1", "/s"}, "--wayland=1"},
+      {{"/c", "--x\x1b]0;t\x07"}, "--x\x1b]0;t\x07"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = UnknownOptionError(c.args);
+    const std::string args = JoinArguments(c.args);
+    if (!c.unknown) {
+      EXPECT_EQ(error, "") << args;
+      continue;
+    }
+    EXPECT_EQ(error, "unknown option " + Quoted(c.unknown) + " (see orvi --help)") << args;
+    for (const char ch : error) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << error;
+  }
+}
 
 TEST(HackDivisor, FollowsTheWindowWidth) {
   EXPECT_EQ(HackDivisor(320), 3);

@@ -32,4 +32,14 @@ start_orvi /s --output NOSUCH-1
 until_true 10 drawing_on HEADLESS-1 || fail "an unknown --output does not fall back to the first"
 grep -q 'no output is called "NOSUCH-1"; drawing on "HEADLESS-1"' "$WORK/orvi.err" ||
   fail "no line for the unknown output: $(cat "$WORK/orvi.err")"
+kill -TERM $ORVI_PID
+wait_exit $ORVI_PID 5
+
+# A name with control characters reaches the terminal escaped, as every outside
+# text in a message does.
+start_orvi /s --output $'DP\e]0;owned\a-1'
+until_true 10 drawing_on HEADLESS-1 || fail "an unknown --output does not fall back to the first"
+until_true 5 test -s "$WORK/orvi.err" || fail "no line for the unknown output"
+said='orvi: no output is called "DP\x1b]0;owned\x07-1"; drawing on "HEADLESS-1"'
+[ "$(cat "$WORK/orvi.err")" = "$said" ] || fail "said: $(cat -v "$WORK/orvi.err")"
 echo "PASS"

@@ -51,19 +51,21 @@ until_true() {
   return 1
 }
 
-# start_sway WxH: a headless sway with one output, HEADLESS-1, of that size.
+# start_sway WxH [XWAYLAND]: a headless sway with one output, HEADLESS-1, of that
+# size; XWAYLAND is sway's setting for it (disable unless given).
 start_sway() {
-  local size=${1:-640x480} user=65534 as=()
+  local size=${1:-640x480} xwayland=${2:-disable} user=65534
+  SWAY_AS=()
   mkdir -m 700 "$SWAY_DIR/run"
   # sway refuses to run as root: as root it runs as nobody, else as this user.
   if [ "$(id -u)" = 0 ]; then
     chown "$user:$user" "$SWAY_DIR/run"
-    as=(setpriv --reuid=$user --regid=$user --clear-groups)
+    SWAY_AS=(setpriv --reuid=$user --regid=$user --clear-groups)
   fi
-  printf 'xwayland disable\noutput HEADLESS-1 resolution %s position 0 0\n' "$size" \
+  printf 'xwayland %s\noutput HEADLESS-1 resolution %s position 0 0\n' "$xwayland" "$size" \
     >"$SWAY_DIR/config"
   chmod 644 "$SWAY_DIR/config"
-  "${as[@]}" env -i PATH="$PATH" HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR/run" \
+  "${SWAY_AS[@]}" env -i PATH="$PATH" HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR/run" \
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$SWAY_DIR/config" >"$SWAY_DIR/sway.log" 2>&1 &
   STARTED+=($!)

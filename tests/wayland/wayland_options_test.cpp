@@ -45,7 +45,7 @@ TEST(WaylandOptions, WaylandWhenThereIsNoOtherDisplayOrWhenAsked) {
   struct Case {
     const char* wayland;
     const char* x11;
-    bool xwayland;
+    bool answers;
     bool force;
     bool expected;
   };
@@ -55,15 +55,15 @@ TEST(WaylandOptions, WaylandWhenThereIsNoOtherDisplayOrWhenAsked) {
       {"", nullptr, false, true, false},
       {"wayland-0", nullptr, false, false, true},
       {"wayland-0", "", false, false, true},
-      {"wayland-0", ":0", false, false, false},  // an X session that lets one through
+      {"wayland-0", ":0", false, false, false},  // left over in an X session
       {"wayland-0", ":0", false, true, true},
-      {"wayland-0", ":0", true, false, true},  // the compositor's own Xwayland
+      {"wayland-0", ":0", true, false, true},  // the compositor, with its Xwayland
   };
   for (const auto& c : cases) {
     WaylandOptions o;
     o.forceWayland = c.force;
-    EXPECT_EQ(UseWayland({c.wayland, c.x11, c.xwayland}, o), c.expected)
-        << (c.wayland ? c.wayland : "-") << " " << (c.x11 ? c.x11 : "-") << " " << c.xwayland << " "
+    EXPECT_EQ(UseWayland({c.wayland, c.x11, c.answers}, o), c.expected)
+        << (c.wayland ? c.wayland : "-") << " " << (c.x11 ? c.x11 : "-") << " " << c.answers << " "
         << c.force;
   }
 }

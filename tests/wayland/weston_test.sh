@@ -31,7 +31,8 @@ until_true 10 settled || fail "no steady screenshot from weston"
 desktop=$(pixel 0,0)
 
 start_orvi /s
-until_true 10 grep -q 'no layer shell' "$WORK/orvi.err" || fail "no line about the layer shell"
+until_true 10 grep -q 'this Wayland compositor has no layer shell' "$WORK/orvi.err" ||
+  fail "no line about the layer shell"
 [ "$(wc -l <"$WORK/orvi.err")" = 1 ] || fail "more than one line: $(cat "$WORK/orvi.err")"
 # Figures over a background of the saver's, from corner to corner.
 covered() {
