@@ -177,6 +177,9 @@ void LayerSaver::StepDrawing() {
     stepTimer_.start(static_cast<int>(left));
     return;
   }
+  // With no output to draw on, the drawing rests until one comes.
+  const Cover* cover = Drawing();
+  if (!cover || !cover->configured) return;
   PrepareToDraw();
   lastStep_ = drawing_->Step();
   if (lastStep_.windowGone) return Unload();
@@ -258,6 +261,7 @@ void LayerSaver::Configured(Cover& cover) {
   if (!cover.chain) cover.chain = MakeChain(cover);
   cover.chain->Reset(cover.PixelSize());
   Present();
+  if (drawing_ && !stepTimer_.isActive()) stepTimer_.start(0);
   // The black picture it showed before it drew goes once the drawing is attached.
   cover.DropBlack();
 }
