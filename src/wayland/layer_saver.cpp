@@ -5,7 +5,7 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 #include <iostream>
 
 #include "rules/dispatch.h"
@@ -287,7 +287,6 @@ std::unique_ptr<BufferChain> LayerSaver::MakeChain(Cover& cover) {
 
 void LayerSaver::PaintBlack(Cover& cover) {
   const QSize px = cover.PixelSize();
-  wl_buffer* picture = nullptr;
   if (connection_.viewporter()) {
     // One pixel, scaled to the output: the compositor fills it without a buffer of
     // the output's size on either side.
@@ -316,9 +315,8 @@ void LayerSaver::PaintBlack(Cover& cover) {
       wp_viewport_set_source(cover.viewport, one, one, one, one);
     }
     wp_viewport_set_destination(cover.viewport, cover.size.width(), cover.size.height());
-    picture = cover.pixel ? cover.pixel : cover.black->buffer();
-    wl_surface_attach(cover.surface, picture, 0, 0);
-    wl_surface_damage_buffer(cover.surface, 0, 0, 3, 3);
+    wl_surface_attach(cover.surface, cover.pixel ? cover.pixel : cover.black->buffer(), 0, 0);
+    wl_surface_damage(cover.surface, 0, 0, INT32_MAX, INT32_MAX);
   } else {
     // It is never drawn into again, so the compositor may hold it as long as it likes.
     if (!cover.black || cover.black->size() != px) {
