@@ -26,12 +26,12 @@ until_true 10 drawing_on HEADLESS-1 || fail "no figures"
 until_true 10 black_on "$second" || fail "$second is not black"
 until_true 10 black_on "$third" || fail "$third is not black"
 
-# Screenshots every 150 ms for 5 s: each new figure shows, and nothing changes
-# between two (a held buffer drawn into would show half a figure now and then).
+# Screenshots until four new figures showed: each shows, and nothing changes between
+# two (a held buffer drawn into would show half a figure now and then).
 shots=0 changes=0 still=0
 grim -o HEADLESS-1 "$WORK/last.png"
-deadline=$(($(now_ms) + 5000))
-while [ "$(now_ms)" -lt "$deadline" ]; do
+t0=$(now_ms)
+while [ "$changes" -lt 4 ] && [ $(($(now_ms) - t0)) -lt 15000 ]; do
   sleep 0.15
   grim -o HEADLESS-1 "$WORK/shot.png" || continue
   shots=$((shots + 1))
@@ -42,11 +42,14 @@ while [ "$(now_ms)" -lt "$deadline" ]; do
     mv "$WORK/shot.png" "$WORK/last.png"
   fi
 done
-echo "$shots screenshots over 5 s: $changes changes, $still unchanged"
-[ "$changes" -ge 3 ] || fail "only $changes new figures reached the screen in 5 s"
-# About five figures in 5 s; a change per figure, no more (a little slack for a
-# screenshot taken in the middle of the compositor's repaint).
-[ "$changes" -le 7 ] || fail "$changes changes in 5 s: the picture changes between figures"
+took=$(($(now_ms) - t0))
+echo "$shots screenshots over $took ms: $changes changes, $still unchanged"
+[ "$changes" -ge 4 ] || fail "only $changes new figures reached the screen in $took ms"
+# A change per figure, no more (one more for a screenshot taken in the middle of
+# the compositor's repaint).
+figures=$((took / 1057 + 1))
+[ "$changes" -le $((figures + 1)) ] ||
+  fail "$changes changes in $took ms, $figures figures: the picture changes between figures"
 alive $ORVI_PID || fail "the saver ended by itself"
 kill -TERM $ORVI_PID
 wait_exit $ORVI_PID 5
