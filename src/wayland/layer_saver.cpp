@@ -5,7 +5,7 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 #include <iostream>
 
 #include "cli/quote.h"
@@ -16,6 +16,8 @@
 #define namespace namespace_
 #include "wlr-layer-shell-unstable-v1-client.h"
 #undef namespace
+#include "single-pixel-buffer-v1-client.h"
+#include "viewporter-client.h"
 
 namespace orvi {
 
@@ -26,19 +28,10 @@ constexpr char kNamespace[] = "orvi";
 constexpr double kLogicalDpi = 96.0;
 // The compositor answers the first commit with a size; a few rounds are plenty.
 constexpr int kConfigureRounds = 4;
-// One buffer on screen and one being filled; a third is never needed, since the
-// drawing waits for a release.
-constexpr std::size_t kBuffersPerSurface = 2;
-
-// The pixels of a rectangle, from one image into another of the same size and format.
-void CopyPixels(const QImage& from, QImage& to, const QRect& rect) {
-  const QRect r = rect.intersected(to.rect()).intersected(from.rect());
-  if (r.isEmpty()) return;
-  const std::size_t bytes = static_cast<std::size_t>(r.width()) * 4;
-  for (int y = r.top(); y <= r.bottom(); ++y) {
-    std::memcpy(to.scanLine(y) + r.left() * 4, from.constScanLine(y) + r.left() * 4, bytes);
-  }
-}
+// One buffer on screen and one drawn into; a third only for a compositor that holds
+// two at once. While it holds all three, the drawing goes on in the surface's own
+// image, shown at the next release.
+constexpr std::size_t kBuffersPerSurface = 3;
 
 }  // namespace
 
@@ -51,34 +44,28 @@ struct LayerSaver::Cover {
   int scale = 1;
   bool configured = false;
   bool draws = false;
-  std::vector<std::unique_ptr<ShmBuffer>> buffers;
+  std::unique_ptr<BufferChain> chain;  // the drawing output's
+  // A black output's picture: one pixel that the viewport scales to the output, or
+  // a buffer of the output's size where the compositor cannot scale.
+  std::unique_ptr<ShmBuffer> black;
+  wl_buffer* pixel = nullptr;  // the single-pixel buffer, where offered
+  wp_viewport* viewport = nullptr;
 
   QSize PixelSize() const { return size * scale; }
 
   ~Cover() {
-    buffers.clear();
+    chain.reset();
+    DropBlack();
     if (layer) zwlr_layer_surface_v1_destroy(layer);
     if (surface) wl_surface_destroy(surface);
   }
 
-  // A buffer the compositor does not hold, of the surface's pixel size.
-  ShmBuffer* FreeBuffer(wl_shm* shm) {
-    const QSize px = PixelSize();
-    buffers.erase(std::remove_if(buffers.begin(), buffers.end(),
-                                 [&](const auto& b) { return !b->busy() && b->size() != px; }),
-                  buffers.end());
-    for (auto& b : buffers) {
-      if (!b->busy() && b->size() == px) return b.get();
-    }
-    if (buffers.size() >= kBuffersPerSurface) return nullptr;
-    auto b = std::make_unique<ShmBuffer>(shm, px);
-    if (!b->valid()) return nullptr;
-    b->stale() = QRegion(QRect(QPoint(0, 0), px));
-    b->SetOnRelease([this] {
-      if (draws && !saver->pending_.isEmpty()) saver->Present();
-    });
-    buffers.push_back(std::move(b));
-    return buffers.back().get();
+  void DropBlack() {
+    black.reset();
+    if (pixel) wl_buffer_destroy(pixel);
+    pixel = nullptr;
+    if (viewport) wp_viewport_destroy(viewport);
+    viewport = nullptr;
   }
 
   void Damage(const QRect& pixels, std::uint32_t compositorVersion) {
@@ -118,6 +105,9 @@ struct CoverCallbacks {
 LayerSaver::LayerSaver(WaylandConnection& connection, std::optional<std::string> primaryName)
     : connection_(connection), primaryName_(std::move(primaryName)) {
   connection_.SetEvents(this);
+  stepTimer_.setSingleShot(true);
+  stepTimer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&stepTimer_, &QTimer::timeout, &stepTimer_, [this] { StepDrawing(); });
 }
 
 LayerSaver::~LayerSaver() {
@@ -160,16 +150,43 @@ void LayerSaver::Load() {
   }
 }
 
-void LayerSaver::Run(const EngineRun& run) {
+void LayerSaver::Run(EngineServices& services) {
   const SaverState before = state_;
   state_ = NextSaverState(state_, SaverEvent::EngineStarted);
   if (state_ == before) return;
-  // The surface outlives the covers: a handler may unload inside a yield.
   std::shared_ptr<ImageSurface> keep = surface_;
-  run(*keep, 1);
-  // Should the engine stop while the surfaces stand, the saver ends as if closed.
+  orvi::Drawing drawing(*keep, kFullScreenDivisor, services);
+  platform_ = &services.platform;
+  PrepareToDraw();
+  drawing.Start();
+  drawing_ = &drawing;
+  // The first figure follows the set-up at once, and what the set-up painted is
+  // shown with it; each later figure when it is due.
+  lastStep_ = StepResult{false, platform_->TickCount(), 0};
+  stepTimer_.start(0);
+  if (!unloaded()) loop_.exec();
+  drawing_ = nullptr;
+  // Should the drawing stop while the surfaces stand, the saver ends as if closed.
   Unload();
   state_ = NextSaverState(state_, SaverEvent::EngineReturned);
+}
+
+void LayerSaver::StepDrawing() {
+  if (unloaded() || !drawing_) return;
+  // A timer may wake a little early: the figure's time is the rule.
+  if (const std::uint32_t left = lastStep_.RemainingMs(platform_->TickCount()); left > 0) {
+    stepTimer_.start(static_cast<int>(left));
+    return;
+  }
+  // With no output to draw on, the drawing rests until one comes.
+  const Cover* cover = Drawing();
+  if (!cover || !cover->configured) return;
+  PrepareToDraw();
+  lastStep_ = drawing_->Step();
+  if (lastStep_.windowGone) return Unload();
+  Present();
+  connection_.Flush();
+  stepTimer_.start(static_cast<int>(lastStep_.RemainingMs(platform_->TickCount())));
 }
 
 void LayerSaver::AddCover(WaylandOutput& output) {
@@ -202,6 +219,8 @@ void LayerSaver::RemoveCover(Cover* cover) {
                          [cover](const auto& c) { return c.get() == cover; });
   if (it == covers_.end()) return;
   const bool drew = (*it)->draws;
+  // The picture stays with the surface while the drawing moves.
+  if ((*it)->chain) (*it)->chain->Detach();
   covers_.erase(it);
   // The drawing moves to the first output left; with none left it waits for the
   // next output to appear.
@@ -237,49 +256,101 @@ void LayerSaver::Configured(Cover& cover) {
     PaintBlack(cover);
     return;
   }
-  // A new size starts the picture over in the back colour; the engine draws on.
+  // A new size starts the picture over in the back colour; the drawing goes on.
   // Glyphs follow the output's scale as pens do: both are in its pixels.
   surface_->SetDotsPerInch(kLogicalDpi * scale);
-  if (surface_->image().size() != cover.PixelSize()) surface_->Resize(cover.PixelSize());
-  (void)surface_->TakeDirtyRect();
-  pending_ = QRegion(QRect(QPoint(0, 0), cover.PixelSize()));
-  for (auto& b : cover.buffers) b->stale() = pending_;
+  if (!cover.chain) cover.chain = MakeChain(cover);
+  cover.chain->Reset(cover.PixelSize());
   Present();
+  if (drawing_ && !stepTimer_.isActive()) stepTimer_.start(0);
+  // The black picture it showed before it drew goes once the drawing is attached.
+  cover.DropBlack();
+}
+
+std::unique_ptr<BufferChain> LayerSaver::MakeChain(Cover& cover) {
+  auto make = [this, &cover](QSize pixels) -> std::unique_ptr<ChainBuffer> {
+    auto b = std::make_unique<ShmBuffer>(connection_.shm(), pixels);
+    if (!b->valid()) return nullptr;
+    // Drawn while every buffer was held: the first one let go shows it.
+    b->SetOnRelease([this, &cover] {
+      if (cover.chain && cover.chain->HasPending()) Present();
+    });
+    return b;
+  };
+  auto show = [this, &cover](ChainBuffer& buffer, const QRegion& damage) {
+    auto& b = static_cast<ShmBuffer&>(buffer);
+    cover.Attach(b);
+    for (const QRect& r : damage) cover.Damage(r, connection_.compositorVersion());
+    wl_surface_commit(cover.surface);
+  };
+  return std::make_unique<BufferChain>(*surface_, make, show, kBuffersPerSurface);
 }
 
 void LayerSaver::PaintBlack(Cover& cover) {
-  ShmBuffer* b = cover.FreeBuffer(connection_.shm());
-  if (!b) return;
-  b->image().fill(Qt::black);
-  b->stale() = QRegion();
-  cover.Attach(*b);
-  cover.Damage(QRect(QPoint(0, 0), cover.PixelSize()), connection_.compositorVersion());
+  const QSize px = cover.PixelSize();
+  if (connection_.viewporter()) {
+    // One pixel, scaled to the output: the compositor fills it without a buffer of
+    // the output's size on either side.
+    if (!cover.viewport) {
+      cover.viewport = wp_viewporter_get_viewport(connection_.viewporter(), cover.surface);
+    }
+    if (!cover.pixel && !cover.black && connection_.singlePixel()) {
+      cover.pixel = wp_single_pixel_buffer_manager_v1_create_u32_rgba_buffer(
+          connection_.singlePixel(), 0, 0, 0, UINT32_MAX);
+    }
+    if (!cover.pixel && !cover.black) {
+      // The middle pixel of three by three: a compositor that filters as it scales
+      // finds black around it, where beyond a lone pixel it would find nothing.
+      cover.black = std::make_unique<ShmBuffer>(connection_.shm(), QSize(3, 3));
+      if (!cover.black->valid()) return cover.black.reset();
+      cover.black->image().fill(Qt::black);
+    }
+    if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(cover.surface)) >=
+        WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) {
+      wl_surface_set_buffer_scale(cover.surface, 1);
+    }
+    const wl_fixed_t one = wl_fixed_from_int(1);
+    if (cover.pixel) {
+      wp_viewport_set_source(cover.viewport, 0, 0, one, one);
+    } else {
+      wp_viewport_set_source(cover.viewport, one, one, one, one);
+    }
+    wp_viewport_set_destination(cover.viewport, cover.size.width(), cover.size.height());
+    wl_surface_attach(cover.surface, cover.pixel ? cover.pixel : cover.black->buffer(), 0, 0);
+    wl_surface_damage(cover.surface, 0, 0, INT32_MAX, INT32_MAX);
+  } else {
+    // It is never drawn into again, so the compositor may hold it as long as it likes.
+    if (!cover.black || cover.black->size() != px) {
+      cover.black = std::make_unique<ShmBuffer>(connection_.shm(), px);
+      if (!cover.black->valid()) return cover.black.reset();
+      cover.black->image().fill(Qt::black);
+    }
+    wl_surface_attach(cover.surface, cover.black->buffer(), 0, 0);
+    cover.Damage(QRect(QPoint(0, 0), px), connection_.compositorVersion());
+  }
   wl_surface_commit(cover.surface);
+}
+
+void LayerSaver::PrepareToDraw() {
+  Cover* cover = Drawing();
+  if (cover && cover->chain) cover->chain->PrepareToDraw();
 }
 
 void LayerSaver::Present() {
   if (unloaded() || !surface_) return;
-  const QRect dirty = surface_->TakeDirtyRect();
-  if (!dirty.isEmpty()) pending_ += dirty;
   Cover* cover = Drawing();
-  if (pending_.isEmpty() || !cover || !cover->configured) return;
-  if (surface_->image().size() != cover->PixelSize()) return;
-  // With both buffers on screen, the next release presents.
-  ShmBuffer* b = cover->FreeBuffer(connection_.shm());
-  if (!b) return;
-  for (auto& other : cover->buffers) other->stale() += pending_;
-  for (const QRect& r : b->stale()) CopyPixels(surface_->image(), b->image(), r);
-  b->stale() = QRegion();
-  cover->Attach(*b);
-  for (const QRect& r : pending_) cover->Damage(r, connection_.compositorVersion());
-  wl_surface_commit(cover->surface);
-  pending_ = QRegion();
+  if (!cover || !cover->configured || !cover->chain) return;
+  cover->chain->Present();
 }
 
 void LayerSaver::Unload() {
   if (unloaded()) return;
   state_ = NextSaverState(state_, SaverEvent::Unload);
+  stepTimer_.stop();
+  loop_.quit();
   if (handle_) WindowRegistry::Instance().Unregister(handle_);
+  // The picture is not kept: the buffers it lives in go with the covers.
+  if (Cover* drawing = Drawing(); drawing && drawing->chain) drawing->chain->Drop();
   covers_.clear();
   beacon_.reset();
   connection_.Flush();
@@ -318,18 +389,6 @@ void LayerSaver::PointerMoved() {
 void LayerSaver::ConnectionLost() {
   connectionLost_ = true;
   Unload();
-}
-
-void PresentingPlatform::Yield() {
-  saver_.Present();
-  connection_.Flush();
-  inner_.Yield();
-}
-
-void PresentingPlatform::WaitForEvents(std::uint32_t timeoutMs) {
-  saver_.Present();
-  connection_.Flush();
-  inner_.WaitForEvents(timeoutMs);
 }
 
 }  // namespace orvi

@@ -2,12 +2,16 @@
 // The saver on a Wayland compositor with the layer shell: an overlay layer surface
 // on every output, anchored to all four edges and taking the keyboard. One output
 // draws (the first announced, or the one asked for); the others are black. The
-// drawing output's surface is an ImageSurface whose touched pixels are copied into
-// a free shm buffer and committed as damage at every yield of the engine.
+// drawing output's surface is an ImageSurface that draws into the shm buffers of a
+// BufferChain, driven a figure at a time by a timer of the event loop that also
+// reads the connection; after each figure its touched pixels are committed as
+// damage. The black outputs show one pixel scaled to their size where the
+// compositor can scale buffers.
 #pragma once
 
+#include <QEventLoop>
 #include <QObject>
-#include <QRegion>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,19 +19,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/platform.h"
 #include "engine/surface.h"
 #include "host/single_instance.h"
 #include "rules/saver_rules.h"
 #include "toolkit/image_surface.h"
+#include "wayland/buffer_chain.h"
 #include "wayland/wayland_connection.h"
 
 namespace orvi {
 
 class LayerSaver final : public WaylandEvents {
  public:
-  using EngineRun = std::function<void(Surface& surface, std::int16_t divisor)>;
-
   // primaryName: the output that draws; the first one when it is not given or
   // no output is called so (a line on standard error then says which draws).
   LayerSaver(WaylandConnection& connection, std::optional<std::string> primaryName);
@@ -35,11 +39,13 @@ class LayerSaver final : public WaylandEvents {
 
   // The load: covers every output and waits for the drawing one's first size.
   void Load();
-  // The engine's one run on the drawing surface; returns once the saver unloaded.
-  void Run(const EngineRun& run);
-  // Ends the saver: the surfaces go, and the engine finds its window gone.
+  // Draws on the drawing surface, a figure whenever the last one's time has
+  // passed, in the event loop that reads the connection; returns once the saver
+  // unloaded.
+  void Run(EngineServices& services);
+  // Ends the saver: the surfaces go and no further figure is drawn.
   void Unload();
-  // Commits what the engine drew since the last call.
+  // Commits what was drawn since the last call.
   void Present();
 
   bool unloaded() const { return IsUnloaded(state_); }
@@ -64,8 +70,12 @@ class LayerSaver final : public WaylandEvents {
   void RemoveCover(Cover* cover);
   void Configured(Cover& cover);
   void PaintBlack(Cover& cover);
+  std::unique_ptr<BufferChain> MakeChain(Cover& cover);
   void MakeDrawing(Cover& cover);
   void RequestUnload();
+  void StepDrawing();
+  // Points the surface at pixels the compositor does not read from.
+  void PrepareToDraw();
   Cover* Drawing() const;
 
   WaylandConnection& connection_;
@@ -75,30 +85,16 @@ class LayerSaver final : public WaylandEvents {
   std::unique_ptr<InstanceBeacon> beacon_;
   QObject window_;  // what the engine's window check asks after
   WindowHandle handle_ = 0;
-  QRegion pending_;  // drawn and not committed yet
+  orvi::Drawing* drawing_ = nullptr;  // while Run steps it
+  EnginePlatform* platform_ = nullptr;
+  StepResult lastStep_;
+  QTimer stepTimer_;  // the next figure is due
+  QEventLoop loop_;
   SaverState state_ = SaverState::Created;
   std::int16_t moveCount_ = 0;
   bool connectionLost_ = false;
 
   friend struct CoverCallbacks;
-};
-
-// The engine's platform while the saver runs: the Qt one, with the drawing
-// committed and the requests sent before every yield and every wait.
-class PresentingPlatform final : public EnginePlatform {
- public:
-  PresentingPlatform(EnginePlatform& inner, LayerSaver& saver, WaylandConnection& connection)
-      : inner_(inner), saver_(saver), connection_(connection) {}
-  std::uint32_t TickCount() override { return inner_.TickCount(); }
-  bool IsWindow(WindowHandle window) override { return inner_.IsWindow(window); }
-  void Yield() override;
-  void WaitForEvents(std::uint32_t timeoutMs) override;
-  std::uint64_t ClockSeed() override { return inner_.ClockSeed(); }
-
- private:
-  EnginePlatform& inner_;
-  LayerSaver& saver_;
-  WaylandConnection& connection_;
 };
 
 }  // namespace orvi

@@ -7,37 +7,35 @@
 #pragma once
 
 #include <QImage>
-#include <QRegion>
 #include <QSize>
 #include <functional>
 #include <memory>
+
+#include "wayland/buffer_chain.h"
 
 struct wl_buffer;
 struct wl_shm;
 
 namespace orvi {
 
-class ShmBuffer {
+class ShmBuffer final : public ChainBuffer {
  public:
   // Empty (valid() false) when the memory cannot be had.
   ShmBuffer(wl_shm* shm, QSize size);
-  ~ShmBuffer();
+  ~ShmBuffer() override;
   ShmBuffer(const ShmBuffer&) = delete;
   ShmBuffer& operator=(const ShmBuffer&) = delete;
 
   bool valid() const { return buffer_ != nullptr; }
   QSize size() const { return image_.size(); }
-  QImage& image() { return image_; }
+  QImage& image() override { return image_; }
   wl_buffer* buffer() const { return buffer_; }
 
   // From attach-and-commit until the compositor lets go of it.
-  bool busy() const { return busy_; }
+  bool busy() const override { return busy_; }
   void MarkBusy() { busy_ = true; }
   // Runs when the compositor lets go of the buffer.
   void SetOnRelease(std::function<void()> onRelease) { onRelease_ = std::move(onRelease); }
-
-  // What changed in the picture since this buffer was last brought up to date.
-  QRegion& stale() { return stale_; }
 
  private:
   static void Released(void* data, wl_buffer* buffer);
@@ -47,7 +45,6 @@ class ShmBuffer {
   wl_buffer* buffer_ = nullptr;
   QImage image_;
   bool busy_ = false;
-  QRegion stale_;
   std::function<void()> onRelease_;
 };
 

@@ -14,6 +14,8 @@
 #define namespace namespace_
 #include "wlr-layer-shell-unstable-v1-client.h"
 #undef namespace
+#include "single-pixel-buffer-v1-client.h"
+#include "viewporter-client.h"
 
 namespace orvi {
 
@@ -69,6 +71,12 @@ struct WaylandCallbacks {
       c->layerShellVersion_ = std::min(version, kLayerShellVersion);
       c->layerShell_ = Bind<zwlr_layer_shell_v1>(c->registry_, name, &zwlr_layer_shell_v1_interface,
                                                  version, kLayerShellVersion);
+    } else if (std::strcmp(interface, wp_viewporter_interface.name) == 0) {
+      c->viewporter_ =
+          Bind<wp_viewporter>(c->registry_, name, &wp_viewporter_interface, version, 1);
+    } else if (std::strcmp(interface, wp_single_pixel_buffer_manager_v1_interface.name) == 0) {
+      c->singlePixel_ = Bind<wp_single_pixel_buffer_manager_v1>(
+          c->registry_, name, &wp_single_pixel_buffer_manager_v1_interface, version, 1);
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
       c->AddOutput(name, version);
     } else if (std::strcmp(interface, wl_seat_interface.name) == 0) {
@@ -246,6 +254,8 @@ WaylandConnection::~WaylandConnection() {
       wl_proxy_destroy(reinterpret_cast<wl_proxy*>(layerShell_));
     }
   }
+  if (singlePixel_) wp_single_pixel_buffer_manager_v1_destroy(singlePixel_);
+  if (viewporter_) wp_viewporter_destroy(viewporter_);
   if (shm_) wl_shm_destroy(shm_);
   if (compositor_) wl_compositor_destroy(compositor_);
   if (registry_) wl_registry_destroy(registry_);

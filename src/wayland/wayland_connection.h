@@ -16,6 +16,8 @@ struct wl_output;
 struct wl_registry;
 struct wl_shm;
 struct zwlr_layer_shell_v1;
+struct wp_viewporter;
+struct wp_single_pixel_buffer_manager_v1;
 class QSocketNotifier;
 
 namespace orvi {
@@ -62,6 +64,9 @@ class WaylandConnection {
   std::uint32_t compositorVersion() const { return compositorVersion_; }
   wl_shm* shm() const { return shm_; }
   zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
+  // Scaling a buffer to any size, and buffers of one colour: nothing when not offered.
+  wp_viewporter* viewporter() const { return viewporter_; }
+  wp_single_pixel_buffer_manager_v1* singlePixel() const { return singlePixel_; }
   // In the order the compositor announced them.
   const std::vector<std::unique_ptr<WaylandOutput>>& outputs() const { return outputs_; }
 
@@ -92,6 +97,8 @@ class WaylandConnection {
   wl_shm* shm_ = nullptr;
   zwlr_layer_shell_v1* layerShell_ = nullptr;
   std::uint32_t layerShellVersion_ = 0;
+  wp_viewporter* viewporter_ = nullptr;
+  wp_single_pixel_buffer_manager_v1* singlePixel_ = nullptr;
   std::vector<std::unique_ptr<WaylandOutput>> outputs_;
   std::vector<std::unique_ptr<Seat>> seats_;
   WaylandEvents* events_ = nullptr;

@@ -84,12 +84,7 @@ int RunLayerSaver(WaylandConnection& connection, const WaylandOptions& options,
   // Ended from outside, the saver still takes its surfaces away first.
   TerminationSignals termination([&saver](int) { saver.Unload(); });
   saver.Load();
-  PresentingPlatform platform(services.platform, saver, connection);
-  EngineServices presenting{platform,       services.store,   services.state,   services.random,
-                            services.curve, services.figures, services.observer};
-  saver.Run([&presenting](Surface& surface, std::int16_t divisor) {
-    RunDrawing(surface, divisor, presenting);
-  });
+  saver.Run(services);
   if (saver.connectionLost()) {
     std::cerr << "orvi: the Wayland compositor ended the connection\n";
     return 1;
