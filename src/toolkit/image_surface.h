@@ -8,8 +8,10 @@
 #pragma once
 
 #include <QBrush>
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
+#include <QRawFont>
 #include <QRect>
 #include <QString>
 #include <array>
@@ -18,7 +20,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/pen_spans.h"
 #include "engine/surface.h"
+#include "engine/symbol_glyphs.h"
 
 class QPainter;
 
@@ -103,17 +107,23 @@ class ImageSurface : public Surface {
   void SetDirtyCallback(std::function<void()> callback) { onDirty_ = std::move(callback); }
 
  private:
+  // Extents are whole pixels, as on the GDI surface.
   struct Glyph {
     QString text;
-    double advance = 0;
+    int advance = 0;
     bool known = false;
   };
   struct FontEntry {
     std::string name;
     float points = 0;
+    int pixelsPerEm = 1;
     QFont font;
-    double ascent = 0;
-    double height = 0;
+    QRawFont raw;
+    // The font's tables that extents come from; `tables` views them, when usable.
+    QByteArray head, hhea, hmtx, os2;
+    std::optional<FontTables> tables;
+    int ascent = 0;
+    int height = 0;
     std::array<Glyph, 256> glyphs;
   };
   enum class Stroke { Shape, Text };
@@ -133,6 +143,10 @@ class ImageSurface : public Surface {
   void EndPainting() const;
   void UsePen(Stroke stroke, Color color);
   void UseFill();
+  // Wide pens draw the runs of pixels that the GDI surface draws too.
+  bool SpansForWidePen() const;
+  void FillSpans(Color color);
+  void StrokeLine(QPointF a, QPointF b, Color color);
   void Touch(const QRectF& pixels);
   void AddDirty(const QRect& r);
   void Fill(Color c);
@@ -170,6 +184,7 @@ class ImageSurface : public Surface {
   FontEntry* font_ = nullptr;
   std::vector<QRect> dirty_;
   std::function<void()> onDirty_;
+  std::vector<PixelSpan> spans_;
 };
 
 }  // namespace orvi

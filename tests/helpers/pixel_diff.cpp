@@ -4,9 +4,10 @@
 // N: pixels whose colours differ beyond the fuzz (the distance between the two
 // colours in RGB above FUZZ percent of a channel's full scale, 10 by default, as
 // ImageMagick's -fuzz counts it);
-// M: pixels of either picture with no pixel within one pixel of the same place
-// in the other that matches it within the fuzz, which is what an element missing
-// or moved by more than a pixel leaves; T: the pixels of one picture.
+// M: pixels of either picture whose colour the other picture does not hold, within
+// the fuzz, between the colours of the pixels within one pixel of the same place,
+// which is what an element missing or moved by more than a pixel leaves; T: the
+// pixels of one picture.
 // usage: orvi_pixel_diff A B [FUZZ_PERCENT]; exit status 2 when a picture cannot
 // be read or the sizes differ.
 #include <QCoreApplication>
@@ -22,21 +23,31 @@ bool Near(QRgb a, QRgb b, int limit2) {
   return dr * dr + dg * dg + db * db <= limit2;
 }
 
-// Pixels of `a` that no pixel of `b` within one pixel matches.
-long Unmatched(const QImage& a, const QImage& b, int limit2) {
+// Pixels of `a` whose colour lies outside what the pixels of `b` within one pixel
+// span, channel by channel, widened by `limit`: an edge smoothed in one picture
+// and not in the other still falls between the colours on either side of it,
+// while an element missing or moved by more than a pixel does not.
+long Unmatched(const QImage& a, const QImage& b, int limit) {
   long n = 0;
   const int w = a.width(), h = a.height();
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(a.constScanLine(y));
     for (int x = 0; x < w; ++x) {
-      bool found = false;
-      for (int v = std::max(0, y - 1); v <= std::min(h - 1, y + 1) && !found; ++v) {
+      int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+      for (int v = std::max(0, y - 1); v <= std::min(h - 1, y + 1); ++v) {
         const auto* other = reinterpret_cast<const QRgb*>(b.constScanLine(v));
-        for (int u = std::max(0, x - 1); u <= std::min(w - 1, x + 1) && !found; ++u) {
-          found = Near(row[x], other[u], limit2);
+        for (int u = std::max(0, x - 1); u <= std::min(w - 1, x + 1); ++u) {
+          const int c[3] = {qRed(other[u]), qGreen(other[u]), qBlue(other[u])};
+          for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], c[k]);
+            hi[k] = std::max(hi[k], c[k]);
+          }
         }
       }
-      n += !found;
+      const int c[3] = {qRed(row[x]), qGreen(row[x]), qBlue(row[x])};
+      bool inside = true;
+      for (int k = 0; k < 3; ++k) inside = inside && c[k] >= lo[k] - limit && c[k] <= hi[k] + limit;
+      n += !inside;
     }
   }
   return n;
@@ -65,7 +76,8 @@ int main(int argc, char** argv) {
     const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
     for (int x = 0; x < a.width(); ++x) differ += !Near(ra[x], rb[x], limit2);
   }
-  const long unmatched = Unmatched(a, b, limit2) + Unmatched(b, a, limit2);
+  const int channelLimit = static_cast<int>(limit);
+  const long unmatched = Unmatched(a, b, channelLimit) + Unmatched(b, a, channelLimit);
   std::printf("differ %ld unmatched %ld of %lld\n", differ, unmatched,
               static_cast<long long>(a.width()) * a.height());
   return 0;
