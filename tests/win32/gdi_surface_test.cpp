@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 #include <string>
@@ -215,6 +216,28 @@ TEST_F(GdiSurfaceTest, EveryGlyphIsFoundMeasuredAndDrawn) {
     EXPECT_GT(painted, 10);
     // Nothing is painted behind the glyph.
     EXPECT_GT(CountColor(kWhite, cell), 10);
+  }
+}
+
+TEST(GdiSurfaceText, GlyphExtentsAreWholePixelsAtEverySizeAndDensity) {
+  // 2.69 pixels per unit across and 1.52 down, as at 1280 x 720.
+  for (int dpi : {96, 120, 144}) {
+    GdiSurface s(1280, 720, dpi);
+    s.SetFontName(kSymbolFaceName);
+    const double perX = 1280 / 475.0, perY = 720 / 475.0;
+    for (float points : {14.0f, 18.0f, 28.0f, 14.0f / 3}) {
+      s.SetFontSize(points);
+      for (std::uint8_t glyph : {0xAA, 0xAB, 0xAE, 0xD1, 0x9A, 0xCB}) {
+        SCOPED_TRACE(testing::Message() << points << " pt at " << dpi << ", glyph " << int{glyph});
+        const double w = s.TextWidth(glyph) * perX, h = s.TextHeight(glyph) * perY;
+        EXPECT_NEAR(w, std::nearbyint(w), 1e-3);
+        EXPECT_NEAR(h, std::nearbyint(h), 1e-3);
+        EXPECT_EQ(std::nearbyint(w), s.FontFor(glyph).advance);
+        EXPECT_EQ(std::nearbyint(h), s.FontFor(glyph).height);
+        // The line holds at least the em, the size in whole pixels.
+        EXPECT_GE(std::nearbyint(h), FontPixelsPerEm(points, dpi));
+      }
+    }
   }
 }
 
