@@ -237,8 +237,23 @@ bool ImageSurface::SpansForWidePen() const {
 
 void ImageSurface::FillSpans(Color color) {
   QPainter& p = Painter();
-  const QColor c = ToQColor(color);
-  for (const PixelSpan& s : spans_) p.fillRect(QRect(s.x0, s.y, s.x1 - s.x0, 1), c);
+  const QImage::Format format = target_->format();
+  // Opaque 32-bit pixels are written as they are, which costs a fraction of a
+  // painter's fill per run; the painter's begin made the image its own, and a
+  // picture still shared with someone else goes through the painter.
+  if (target_->isDetached() &&
+      (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied)) {
+    const QRgb pixel = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
+    uchar* bits = target_->bits();
+    const qsizetype stride = target_->bytesPerLine();
+    for (const PixelSpan& s : spans_) {
+      auto* row = reinterpret_cast<QRgb*>(bits + stride * s.y);
+      std::fill(row + s.x0, row + s.x1, pixel);
+    }
+  } else {
+    const QColor c = ToQColor(color);
+    for (const PixelSpan& s : spans_) p.fillRect(QRect(s.x0, s.y, s.x1 - s.x0, 1), c);
+  }
   spans_.clear();
 }
 

@@ -297,12 +297,24 @@ void GdiSurface::Fill(Color c) {
 }
 
 void GdiSurface::FillSpans(Color color) {
-  HBRUSH b = CreateSolidBrush(ToColorRef(color));
-  for (const PixelSpan& s : spans_) {
-    const RECT r{s.x0, s.y, s.x1, s.y + 1};
-    FillRect(dc_, &r, b);
+  if (bits_) {
+    // Straight into the section's rows (top down, blue in the low byte), once GDI
+    // has finished what it still holds for them.
+    GdiFlush();
+    const std::uint32_t pixel = (static_cast<std::uint32_t>(RedOf(color)) << 16) |
+                                (static_cast<std::uint32_t>(GreenOf(color)) << 8) | BlueOf(color);
+    for (const PixelSpan& s : spans_) {
+      std::uint32_t* row = bits_ + static_cast<std::size_t>(s.y) * static_cast<std::size_t>(width_);
+      std::fill(row + s.x0, row + s.x1, pixel);
+    }
+  } else {
+    HBRUSH b = CreateSolidBrush(ToColorRef(color));
+    for (const PixelSpan& s : spans_) {
+      const RECT r{s.x0, s.y, s.x1, s.y + 1};
+      FillRect(dc_, &r, b);
+    }
+    DeleteObject(b);
   }
-  DeleteObject(b);
   spans_.clear();
 }
 

@@ -300,11 +300,18 @@ TEST(ImageSurfaceState, OnePainterForManyCallsDrawsWhatAFreshPainterPerCallDraws
 }
 
 TEST_F(ImageSurfaceTest, APictureTakenEarlierKeepsItsPixelsWhileDrawingGoesOn) {
-  s_.Line(10, 10, 100, 10, kRed);
-  const QImage taken = s_.image();
-  s_.Line(10, 200, 100, 200, kRed);
-  EXPECT_EQ(taken.pixelColor(50, 200), QColor(255, 255, 255));
-  EXPECT_TRUE(Red(50, 200));
+  for (int width : {1, 5}) {
+    s_.Cls();
+    s_.SetDrawWidth(static_cast<float>(width));
+    s_.Line(10, 10, 100, 10, kRed);
+    const QImage taken = s_.image();
+    s_.Line(10, 200, 100, 200, kRed);
+    s_.Circle(300, 300, 20, kRed);
+    EXPECT_EQ(taken.pixelColor(50, 200), QColor(255, 255, 255)) << "pen " << width;
+    EXPECT_EQ(taken.pixelColor(320, 300), QColor(255, 255, 255)) << "pen " << width;
+    EXPECT_TRUE(Red(50, 200)) << "pen " << width;
+    EXPECT_TRUE(Red(320, 300)) << "pen " << width;
+  }
 }
 
 TEST_F(ImageSurfaceTest, TouchedAreaStaysAFewRectanglesThatCoverEveryDrawnPixel) {
