@@ -255,7 +255,7 @@ void GdiSurface::UsePen(Color outline) {
   const PenKey key{outline, DrawWidth(), DrawWidth() == 1 ? GetDrawStyle() : DrawStyle::Solid};
   if (pen_ && key == penKey_) return;
   HPEN made;
-  if (key.style != DrawStyle::Solid) {
+  if (key.style != DrawStyle::Solid || key.width == 1) {
     made = CreatePen(CosmeticStyle(key.style), 1, ToColorRef(outline));
   } else {
     LOGBRUSH lb{BS_SOLID, ToColorRef(outline), 0};
@@ -329,6 +329,7 @@ void GdiSurface::StrokeLine(POINT a, POINT b, Color color) {
   UsePen(color);
   MoveToEx(dc_, a.x, a.y, nullptr);
   ::LineTo(dc_, b.x, b.y);
+  if (GetDrawStyle() == DrawStyle::Solid) SetPixelV(dc_, b.x, b.y, ToColorRef(color));
 }
 
 void GdiSurface::Line(float x1, float y1, float x2, float y2, Color color) {

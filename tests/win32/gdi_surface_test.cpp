@@ -142,6 +142,28 @@ TEST_F(GdiSurfaceTest, LineToAndLineStepDrawFromTheCurrentPoint) {
   EXPECT_FLOAT_EQ(s.CurrentY(), 60);
 }
 
+TEST_F(GdiSurfaceTest, AOnePixelLineHoldsBothEndsAndNothingBeyond) {
+  // From (200, 200) in eight directions: the end point is drawn, as on the image
+  // surface, where GDI's own line stops a pixel short.
+  const POINT ends[] = {{260, 200}, {260, 240}, {240, 260}, {200, 260},
+                        {140, 200}, {160, 140}, {200, 130}, {255, 150}};
+  for (const POINT e : ends) {
+    SCOPED_TRACE(testing::Message() << e.x << "," << e.y);
+    s.Cls();
+    s.Line(200, 200, static_cast<float>(e.x), static_cast<float>(e.y), kRed);
+    EXPECT_EQ(s.PixelAt(200, 200), kRed);
+    EXPECT_EQ(s.PixelAt(e.x, e.y), kRed);
+    const int sx = e.x > 200 ? 1 : e.x < 200 ? -1 : 0, sy = e.y > 200 ? 1 : e.y < 200 ? -1 : 0;
+    EXPECT_EQ(s.PixelAt(e.x + sx, e.y + sy), kWhite);
+    EXPECT_EQ(s.PixelAt(200 - sx, 200 - sy), kWhite);
+  }
+  // Dashes keep GDI's own pattern and end.
+  s.Cls();
+  s.SetDrawStyle(DrawStyle::Dot);
+  s.Line(100, 100, 300, 100, kRed);
+  EXPECT_GT(CountColor(kWhite, RECT{100, 100, 300, 101}), 50);
+}
+
 TEST_F(GdiSurfaceTest, BackColorAndClsFillEverything) {
   s.Line(0, 0, 475, 475, kRed);
   s.SetBackColor(kBlue);
