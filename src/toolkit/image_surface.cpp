@@ -69,6 +69,7 @@ ImageSurface::ImageSurface(ImageSurface&& other) noexcept
       dpi_(other.dpi_),
       antialiasing_(other.antialiasing_),
       fonts_(std::move(other.fonts_)),
+      faceTables_(std::move(other.faceTables_)),
       font_(other.font_),
       dirty_(std::move(other.dirty_)),
       onDirty_(std::move(other.onDirty_)) {
@@ -314,6 +315,13 @@ void ImageSurface::Circle(float x, float y, float radius, Color color) {
   MoveCurrentPoint(x, y);
 }
 
+FontTables ImageSurface::FaceTables::View() const {
+  const auto view = [](const QByteArray& b) {
+    return std::string_view(b.constData(), static_cast<std::size_t>(b.size()));
+  };
+  return {view(head), view(hhea), view(hmtx), view(os2)};
+}
+
 const ImageSurface::Glyph& ImageSurface::GlyphOf(std::uint8_t code) {
   FontEntry& font = CurrentFont();
   Glyph& g = font.glyphs[code];
@@ -324,7 +332,7 @@ const ImageSurface::Glyph& ImageSurface::GlyphOf(std::uint8_t code) {
     if (font.tables) {
       const QList<quint32> index = font.raw.glyphIndexesForString(g.text);
       if (!index.isEmpty() && index.front() != 0) {
-        extent = ScaledGlyphExtent(*font.tables, index.front(), font.pixelsPerEm);
+        extent = ScaledGlyphExtent(font.tables->View(), index.front(), font.pixelsPerEm);
       }
     }
     g.advance =
@@ -409,17 +417,22 @@ ImageSurface::FontEntry& ImageSurface::CurrentFont() {
   entry->font.setPixelSize(entry->pixelsPerEm);
   entry->raw = QRawFont::fromFont(entry->font);
   if (entry->raw.isValid()) {
-    for (auto [bytes, tag] : {std::pair{&entry->head, "head"}, std::pair{&entry->hhea, "hhea"},
-                              std::pair{&entry->hmtx, "hmtx"}, std::pair{&entry->os2, "OS/2"}}) {
-      *bytes = entry->raw.fontTable(tag);
+    const QString family = entry->raw.familyName() + QLatin1Char('/') + entry->raw.styleName();
+    auto found = faceTables_.find(family);
+    if (found == faceTables_.end()) {
+      auto tables = std::make_shared<FaceTables>();
+      tables->head = entry->raw.fontTable("head");
+      tables->hhea = entry->raw.fontTable("hhea");
+      tables->hmtx = entry->raw.fontTable("hmtx");
+      tables->os2 = entry->raw.fontTable("OS/2");
+      // Usable when they give the face's extent with any glyph.
+      if (!ScaledGlyphExtent(tables->View(), 0, 1)) tables.reset();
+      found = faceTables_.emplace(family, std::move(tables)).first;
     }
-    const FontTables tables{std::string_view(entry->head.constData(), entry->head.size()),
-                            std::string_view(entry->hhea.constData(), entry->hhea.size()),
-                            std::string_view(entry->hmtx.constData(), entry->hmtx.size()),
-                            std::string_view(entry->os2.constData(), entry->os2.size())};
-    // The font's extent with any glyph: the ascent and height are the font's.
-    if (const auto extent = ScaledGlyphExtent(tables, 0, entry->pixelsPerEm)) {
-      entry->tables = tables;
+    entry->tables = found->second;
+    if (entry->tables) {
+      // The ascent and height are the face's, whichever glyph.
+      const auto extent = ScaledGlyphExtent(entry->tables->View(), 0, entry->pixelsPerEm);
       entry->ascent = extent->ascent;
       entry->height = extent->height;
     }

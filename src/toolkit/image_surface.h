@@ -16,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -107,6 +108,11 @@ class ImageSurface : public Surface {
   void SetDirtyCallback(std::function<void()> callback) { onDirty_ = std::move(callback); }
 
  private:
+  // The tables of a face that glyph extents come from, shared by its sizes.
+  struct FaceTables {
+    QByteArray head, hhea, hmtx, os2;
+    FontTables View() const;
+  };
   // Extents are whole pixels, as on the GDI surface.
   struct Glyph {
     QString text;
@@ -119,9 +125,8 @@ class ImageSurface : public Surface {
     int pixelsPerEm = 1;
     QFont font;
     QRawFont raw;
-    // The font's tables that extents come from; `tables` views them, when usable.
-    QByteArray head, hhea, hmtx, os2;
-    std::optional<FontTables> tables;
+    // The face's tables that extents come from, when it has them.
+    std::shared_ptr<const FaceTables> tables;
     int ascent = 0;
     int height = 0;
     std::array<Glyph, 256> glyphs;
@@ -181,6 +186,8 @@ class ImageSurface : public Surface {
   std::optional<bool> smooth_;
   // Fonts by name and size, each with the metrics and text of the glyphs used.
   std::vector<std::unique_ptr<FontEntry>> fonts_;
+  // By family, null for a face without them; kept while the fonts come and go.
+  std::map<QString, std::shared_ptr<const FaceTables>> faceTables_;
   FontEntry* font_ = nullptr;
   std::vector<QRect> dirty_;
   std::function<void()> onDirty_;
