@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/image_surface.h"
 
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
 
+#include "engine/pen_spans.h"
 #include "settings/store.h"
 #include "toolkit/symbol_font.h"
 
@@ -17,6 +19,13 @@ namespace orvi {
 namespace {
 
 QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// The whole pixel nearest a position, halves to even, as every surface places
+// points; far off the image it is held where the painter still counts right.
+double WholePixel(double v) {
+  const double r = std::nearbyint(v);
+  return std::clamp(r, -1e8, 1e8);
+}
 
 }  // namespace
 
@@ -60,6 +69,7 @@ ImageSurface::ImageSurface(ImageSurface&& other) noexcept
       dpi_(other.dpi_),
       antialiasing_(other.antialiasing_),
       fonts_(std::move(other.fonts_)),
+      faceTables_(std::move(other.faceTables_)),
       font_(other.font_),
       dirty_(std::move(other.dirty_)),
       onDirty_(std::move(other.onDirty_)) {
@@ -121,7 +131,7 @@ void ImageSurface::SetScaleHeight(float h) {
 }
 
 QPointF ImageSurface::ToPixels(float x, float y) const {
-  return {x * PixelsPerUnitX(), y * PixelsPerUnitY()};
+  return {WholePixel(x * PixelsPerUnitX()), WholePixel(y * PixelsPerUnitY())};
 }
 
 QPainter& ImageSurface::Painter() {
@@ -222,10 +232,47 @@ void ImageSurface::Fill(Color c) {
   Touch(QRectF(target_->rect()));
 }
 
-void ImageSurface::Line(float x1, float y1, float x2, float y2, Color color) {
-  const QPointF a = ToPixels(x1, y1), b = ToPixels(x2, y2);
+bool ImageSurface::SpansForWidePen() const {
+  return DrawWidth() > 1 && antialiasing_ == Antialiasing::Off;
+}
+
+void ImageSurface::FillSpans(Color color) {
+  QPainter& p = Painter();
+  const QImage::Format format = target_->format();
+  // Opaque 32-bit pixels are written as they are, which costs a fraction of a
+  // painter's fill per run; the painter's begin made the image its own, and a
+  // picture still shared with someone else goes through the painter.
+  if (target_->isDetached() &&
+      (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied)) {
+    const QRgb pixel = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
+    uchar* bits = target_->bits();
+    const qsizetype stride = target_->bytesPerLine();
+    for (const PixelSpan& s : spans_) {
+      auto* row = reinterpret_cast<QRgb*>(bits + stride * s.y);
+      std::fill(row + s.x0, row + s.x1, pixel);
+    }
+  } else {
+    const QColor c = ToQColor(color);
+    for (const PixelSpan& s : spans_) p.fillRect(QRect(s.x0, s.y, s.x1 - s.x0, 1), c);
+  }
+  spans_.clear();
+}
+
+void ImageSurface::StrokeLine(QPointF a, QPointF b, Color color) {
+  if (SpansForWidePen()) {
+    // The pixels every surface covers with this pen, rather than the painter's own.
+    LineSpans(static_cast<int>(a.x()), static_cast<int>(a.y()), static_cast<int>(b.x()),
+              static_cast<int>(b.y()), DrawWidth(), width_, height_, spans_);
+    FillSpans(color);
+    return;
+  }
   UsePen(Stroke::Shape, color);
   painter_->drawLine(a, b);
+}
+
+void ImageSurface::Line(float x1, float y1, float x2, float y2, Color color) {
+  const QPointF a = ToPixels(x1, y1), b = ToPixels(x2, y2);
+  StrokeLine(a, b, color);
   Touch(QRectF(a, b));
   MoveCurrentPoint(x2, y2);
 }
@@ -241,8 +288,7 @@ void ImageSurface::LineBox(float x1, float y1, float x2, float y2, Color color) 
 
 void ImageSurface::LineTo(float x, float y) {
   const QPointF a = ToPixels(CurrentX(), CurrentY()), b = ToPixels(x, y);
-  UsePen(Stroke::Shape, ForeColor());
-  painter_->drawLine(a, b);
+  StrokeLine(a, b, ForeColor());
   Touch(QRectF(a, b));
   MoveCurrentPoint(x, y);
 }
@@ -251,12 +297,29 @@ void ImageSurface::LineStep(float dx, float dy) { LineTo(CurrentX() + dx, Curren
 
 void ImageSurface::Circle(float x, float y, float radius, Color color) {
   const QPointF c = ToPixels(x, y);
-  const double r = std::fabs(radius * PixelsPerUnitX());
-  UsePen(Stroke::Shape, color);
-  UseFill();
-  painter_->drawEllipse(c, r, r);
+  const double r = WholePixel(std::fabs(radius * PixelsPerUnitX()));
+  if (SpansForWidePen()) {
+    const int cx = static_cast<int>(c.x()), cy = static_cast<int>(c.y()), ri = static_cast<int>(r);
+    if (GetFillStyle() == FillStyle::Solid) {
+      DiscSpans(cx, cy, ri, width_, height_, spans_);
+      FillSpans(FillColor());
+    }
+    RingSpans(cx, cy, ri, DrawWidth(), width_, height_, spans_);
+    FillSpans(color);
+  } else {
+    UsePen(Stroke::Shape, color);
+    UseFill();
+    painter_->drawEllipse(c, r, r);
+  }
   Touch(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
   MoveCurrentPoint(x, y);
+}
+
+FontTables ImageSurface::FaceTables::View() const {
+  const auto view = [](const QByteArray& b) {
+    return std::string_view(b.constData(), static_cast<std::size_t>(b.size()));
+  };
+  return {view(head), view(hhea), view(hmtx), view(os2)};
 }
 
 const ImageSurface::Glyph& ImageSurface::GlyphOf(std::uint8_t code) {
@@ -264,7 +327,16 @@ const ImageSurface::Glyph& ImageSurface::GlyphOf(std::uint8_t code) {
   Glyph& g = font.glyphs[code];
   if (!g.known) {
     g.text = SymbolGlyphText(code);
-    g.advance = QFontMetricsF(font.font, target_).horizontalAdvance(g.text);
+    // From the font's own tables where it has them, as the other surfaces measure.
+    std::optional<GlyphExtent> extent;
+    if (font.tables) {
+      const QList<quint32> index = font.raw.glyphIndexesForString(g.text);
+      if (!index.isEmpty() && index.front() != 0) {
+        extent = ScaledGlyphExtent(font.tables->View(), index.front(), font.pixelsPerEm);
+      }
+    }
+    g.advance =
+        extent ? extent->advance : QFontMetrics(font.font, target_).horizontalAdvance(g.text);
     g.known = true;
   }
   return g;
@@ -283,15 +355,14 @@ void ImageSurface::PrintText(std::uint8_t glyph) {
 }
 
 float ImageSurface::TextWidth(std::uint8_t glyph) {
-  double px = GlyphOf(glyph).advance;
-  if (!(px > 0)) px = std::max(1.0, CurrentFont().font.pointSizeF() * dpi_ / 72.0);
+  int px = GlyphOf(glyph).advance;
+  if (px <= 0) px = CurrentFont().pixelsPerEm;
   return static_cast<float>(px / PixelsPerUnitX());
 }
 
 float ImageSurface::TextHeight(std::uint8_t) {
   const FontEntry& font = CurrentFont();
-  double px = font.height;
-  if (!(px > 0)) px = std::max(1.0, font.font.pointSizeF() * dpi_ / 72.0);
+  const int px = font.height > 0 ? font.height : font.pixelsPerEm;
   return static_cast<float>(px / PixelsPerUnitY());
 }
 
@@ -339,10 +410,38 @@ ImageSurface::FontEntry& ImageSurface::CurrentFont() {
   const bool symbol = FontName().empty() || NamesEqual(FontName(), kSymbolFaceName);
   entry->font =
       QFont(QString::fromStdString(symbol ? std::string(kSymbolFallbackFace) : FontName()));
-  entry->font.setPointSizeF(points);
-  const QFontMetricsF metrics(entry->font, target_);
-  entry->ascent = metrics.ascent();
-  entry->height = metrics.height();
+  // A whole number of pixels to the em, and extents in whole pixels from the
+  // font's tables, as the GDI surface has them: the same glyph at the same size
+  // and density measures the same there and here.
+  entry->pixelsPerEm = FontPixelsPerEm(points, dpi_);
+  entry->font.setPixelSize(entry->pixelsPerEm);
+  entry->raw = QRawFont::fromFont(entry->font);
+  if (entry->raw.isValid()) {
+    const QString family = entry->raw.familyName() + QLatin1Char('/') + entry->raw.styleName();
+    auto found = faceTables_.find(family);
+    if (found == faceTables_.end()) {
+      auto tables = std::make_shared<FaceTables>();
+      tables->head = entry->raw.fontTable("head");
+      tables->hhea = entry->raw.fontTable("hhea");
+      tables->hmtx = entry->raw.fontTable("hmtx");
+      tables->os2 = entry->raw.fontTable("OS/2");
+      // Usable when they give the face's extent with any glyph.
+      if (!ScaledGlyphExtent(tables->View(), 0, 1)) tables.reset();
+      found = faceTables_.emplace(family, std::move(tables)).first;
+    }
+    entry->tables = found->second;
+    if (entry->tables) {
+      // The ascent and height are the face's, whichever glyph.
+      const auto extent = ScaledGlyphExtent(entry->tables->View(), 0, entry->pixelsPerEm);
+      entry->ascent = extent->ascent;
+      entry->height = extent->height;
+    }
+  }
+  if (!entry->tables) {
+    const QFontMetrics metrics(entry->font, target_);
+    entry->ascent = metrics.ascent();
+    entry->height = metrics.height();
+  }
   font_ = entry.get();
   fonts_.push_back(std::move(entry));
   return *font_;

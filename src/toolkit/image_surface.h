@@ -8,17 +8,22 @@
 #pragma once
 
 #include <QBrush>
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
+#include <QRawFont>
 #include <QRect>
 #include <QString>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "engine/pen_spans.h"
 #include "engine/surface.h"
+#include "engine/symbol_glyphs.h"
 
 class QPainter;
 
@@ -103,17 +108,27 @@ class ImageSurface : public Surface {
   void SetDirtyCallback(std::function<void()> callback) { onDirty_ = std::move(callback); }
 
  private:
+  // The tables of a face that glyph extents come from, shared by its sizes.
+  struct FaceTables {
+    QByteArray head, hhea, hmtx, os2;
+    FontTables View() const;
+  };
+  // Extents are whole pixels, as on the GDI surface.
   struct Glyph {
     QString text;
-    double advance = 0;
+    int advance = 0;
     bool known = false;
   };
   struct FontEntry {
     std::string name;
     float points = 0;
+    int pixelsPerEm = 1;
     QFont font;
-    double ascent = 0;
-    double height = 0;
+    QRawFont raw;
+    // The face's tables that extents come from, when it has them.
+    std::shared_ptr<const FaceTables> tables;
+    int ascent = 0;
+    int height = 0;
     std::array<Glyph, 256> glyphs;
   };
   enum class Stroke { Shape, Text };
@@ -133,6 +148,10 @@ class ImageSurface : public Surface {
   void EndPainting() const;
   void UsePen(Stroke stroke, Color color);
   void UseFill();
+  // Wide pens draw the runs of pixels that the GDI surface draws too.
+  bool SpansForWidePen() const;
+  void FillSpans(Color color);
+  void StrokeLine(QPointF a, QPointF b, Color color);
   void Touch(const QRectF& pixels);
   void AddDirty(const QRect& r);
   void Fill(Color c);
@@ -167,9 +186,12 @@ class ImageSurface : public Surface {
   std::optional<bool> smooth_;
   // Fonts by name and size, each with the metrics and text of the glyphs used.
   std::vector<std::unique_ptr<FontEntry>> fonts_;
+  // By family, null for a face without them; kept while the fonts come and go.
+  std::map<QString, std::shared_ptr<const FaceTables>> faceTables_;
   FontEntry* font_ = nullptr;
   std::vector<QRect> dirty_;
   std::function<void()> onDirty_;
+  std::vector<PixelSpan> spans_;
 };
 
 }  // namespace orvi

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/pen_spans.h"
 #include "engine/symbol_glyphs.h"
 #include "settings/store.h"
 
@@ -122,7 +123,9 @@ int CosmeticStyle(DrawStyle style) {
 GdiSurface::GdiSurface(int width, int height, int dotsPerInch) : dpi_(dotsPerInch) {
   dc_ = CreateCompatibleDC(nullptr);
   SetBkMode(dc_, TRANSPARENT);  // dash gaps and glyph cells show what is below
-  SetTextAlign(dc_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+  // Glyphs stand on a baseline of the surface's own measure, the font's ascent
+  // below the current point.
+  SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
   CreateBitmap(width, height);
   Fill(BackColor());
 }
@@ -252,7 +255,7 @@ void GdiSurface::UsePen(Color outline) {
   const PenKey key{outline, DrawWidth(), DrawWidth() == 1 ? GetDrawStyle() : DrawStyle::Solid};
   if (pen_ && key == penKey_) return;
   HPEN made;
-  if (key.style != DrawStyle::Solid) {
+  if (key.style != DrawStyle::Solid || key.width == 1) {
     made = CreatePen(CosmeticStyle(key.style), 1, ToColorRef(outline));
   } else {
     LOGBRUSH lb{BS_SOLID, ToColorRef(outline), 0};
@@ -293,11 +296,45 @@ void GdiSurface::Fill(Color c) {
   Touched(all);
 }
 
-void GdiSurface::Line(float x1, float y1, float x2, float y2, Color color) {
-  const POINT a = ToPixels(x1, y1), b = ToPixels(x2, y2);
+void GdiSurface::FillSpans(Color color) {
+  if (bits_) {
+    // Straight into the section's rows (top down, blue in the low byte), once GDI
+    // has finished what it still holds for them.
+    GdiFlush();
+    const std::uint32_t pixel = (static_cast<std::uint32_t>(RedOf(color)) << 16) |
+                                (static_cast<std::uint32_t>(GreenOf(color)) << 8) | BlueOf(color);
+    for (const PixelSpan& s : spans_) {
+      std::uint32_t* row = bits_ + static_cast<std::size_t>(s.y) * static_cast<std::size_t>(width_);
+      std::fill(row + s.x0, row + s.x1, pixel);
+    }
+  } else {
+    HBRUSH b = CreateSolidBrush(ToColorRef(color));
+    for (const PixelSpan& s : spans_) {
+      const RECT r{s.x0, s.y, s.x1, s.y + 1};
+      FillRect(dc_, &r, b);
+    }
+    DeleteObject(b);
+  }
+  spans_.clear();
+}
+
+void GdiSurface::StrokeLine(POINT a, POINT b, Color color) {
+  if (DrawWidth() > 1) {
+    // The pixels every surface covers with this pen, rather than the driver's own
+    // wide pen, whose ends and edges differ from one rasteriser to the next.
+    LineSpans(a.x, a.y, b.x, b.y, DrawWidth(), width_, height_, spans_);
+    FillSpans(color);
+    return;
+  }
   UsePen(color);
   MoveToEx(dc_, a.x, a.y, nullptr);
   ::LineTo(dc_, b.x, b.y);
+  if (GetDrawStyle() == DrawStyle::Solid) SetPixelV(dc_, b.x, b.y, ToColorRef(color));
+}
+
+void GdiSurface::Line(float x1, float y1, float x2, float y2, Color color) {
+  const POINT a = ToPixels(x1, y1), b = ToPixels(x2, y2);
+  StrokeLine(a, b, color);
   TouchSpan(a, b, 0);
   MoveCurrentPoint(x2, y2);
 }
@@ -315,9 +352,7 @@ void GdiSurface::LineBox(float x1, float y1, float x2, float y2, Color color) {
 
 void GdiSurface::LineTo(float x, float y) {
   const POINT a = ToPixels(CurrentX(), CurrentY()), b = ToPixels(x, y);
-  UsePen(ForeColor());
-  MoveToEx(dc_, a.x, a.y, nullptr);
-  ::LineTo(dc_, b.x, b.y);
+  StrokeLine(a, b, ForeColor());
   TouchSpan(a, b, 0);
   MoveCurrentPoint(x, y);
 }
@@ -328,16 +363,24 @@ void GdiSurface::Circle(float x, float y, float radius, Color color) {
   const POINT c = ToPixels(x, y);
   // Circular in pixels: the radius is measured in horizontal units.
   const int r = Round(std::fabs(radius * PixelsPerUnitX()));
-  UsePen(color);
-  UseBrush();
-  ::Ellipse(dc_, c.x - r, c.y - r, c.x + r + 1, c.y + r + 1);
+  if (DrawWidth() > 1) {
+    if (GetFillStyle() == FillStyle::Solid) {
+      DiscSpans(c.x, c.y, r, width_, height_, spans_);
+      FillSpans(FillColor());
+    }
+    RingSpans(c.x, c.y, r, DrawWidth(), width_, height_, spans_);
+    FillSpans(color);
+  } else {
+    UsePen(color);
+    UseBrush();
+    ::Ellipse(dc_, c.x - r, c.y - r, c.x + r + 1, c.y + r + 1);
+  }
   TouchSpan(POINT{c.x - r, c.y - r}, POINT{c.x + r, c.y + r}, 1);
   MoveCurrentPoint(x, y);
 }
 
 int GdiSurface::FontPixelHeight() const {
-  const double points = FontSize() > 0 ? FontSize() : 1.0;
-  return std::max(1, Round(points * dpi_ / 72.0));
+  return FontPixelsPerEm(FontSize() > 0 ? FontSize() : 1.0, dpi_);
 }
 
 void GdiSurface::DropFonts() {
@@ -404,18 +447,45 @@ GdiSurface::GlyphFont GdiSurface::FontFor(std::uint8_t glyph) {
       }
     }
   }
+  if (found.font) MeasureGlyph(found);
   glyphs_[glyph] = found;
   return found;
 }
 
-int GdiSurface::GlyphAdvance(std::uint8_t glyph) {
-  const GlyphFont g = FontFor(glyph);
-  if (!g.font) return FontPixelHeight();
+namespace {
+
+std::string FontTable(HDC dc, const char (&tag)[5]) {
+  const DWORD name = static_cast<DWORD>(tag[0]) | (static_cast<DWORD>(tag[1]) << 8) |
+                     (static_cast<DWORD>(tag[2]) << 16) | (static_cast<DWORD>(tag[3]) << 24);
+  const DWORD size = GetFontData(dc, name, 0, nullptr, 0);
+  if (size == GDI_ERROR || size > (1u << 24)) return {};
+  std::string bytes(size, '\0');
+  if (GetFontData(dc, name, 0, bytes.data(), size) != size) return {};
+  return bytes;
+}
+
+}  // namespace
+
+void GdiSurface::MeasureGlyph(GlyphFont& g) {
   SelectObject(dc_, g.font);
+  const std::string head = FontTable(dc_, "head"), hhea = FontTable(dc_, "hhea"),
+                    hmtx = FontTable(dc_, "hmtx"), os2 = FontTable(dc_, "OS/2");
+  if (const auto e =
+          ScaledGlyphExtent(FontTables{head, hhea, hmtx, os2}, g.index, FontPixelHeight())) {
+    g.advance = e->advance;
+    g.ascent = e->ascent;
+    g.height = e->height;
+    return;
+  }
+  // A font without those tables: what GDI measures.
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc_, &tm);
   WORD index = g.index;
   SIZE size{};
-  if (GetTextExtentPointI(dc_, &index, 1, &size) && size.cx > 0) return size.cx;
-  return FontPixelHeight();
+  GetTextExtentPointI(dc_, &index, 1, &size);
+  g.advance = size.cx > 0 ? size.cx : FontPixelHeight();
+  g.ascent = tm.tmAscent;
+  g.height = tm.tmHeight > 0 ? tm.tmHeight : FontPixelHeight();
 }
 
 void GdiSurface::PrintText(std::uint8_t glyph) {
@@ -426,30 +496,22 @@ void GdiSurface::PrintText(std::uint8_t glyph) {
   SelectObject(dc_, g.font);
   SetTextColor(dc_, ToColorRef(ForeColor()));
   WORD index = g.index;
-  ExtTextOutW(dc_, topLeft.x, topLeft.y, ETO_GLYPH_INDEX, nullptr,
+  ExtTextOutW(dc_, topLeft.x, topLeft.y + g.ascent, ETO_GLYPH_INDEX, nullptr,
               reinterpret_cast<LPCWSTR>(&index), 1, nullptr);
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc_, &tm);
-  const int advance = GlyphAdvance(glyph);
   // Glyphs may reach a little beyond their cell.
-  const LONG slack = tm.tmHeight / 4 + 2;
-  Touched(RECT{topLeft.x - slack, topLeft.y - slack, topLeft.x + advance + slack,
-               topLeft.y + tm.tmHeight + slack});
+  const LONG slack = g.height / 4 + 2;
+  Touched(RECT{topLeft.x - slack, topLeft.y - slack, topLeft.x + g.advance + slack,
+               topLeft.y + g.height + slack});
 }
 
 float GdiSurface::TextWidth(std::uint8_t glyph) {
-  return static_cast<float>(std::max(1, GlyphAdvance(glyph)) / PixelsPerUnitX());
+  const GlyphFont g = FontFor(glyph);
+  return static_cast<float>((g.font ? g.advance : FontPixelHeight()) / PixelsPerUnitX());
 }
 
 float GdiSurface::TextHeight(std::uint8_t glyph) {
   const GlyphFont g = FontFor(glyph);
-  int px = FontPixelHeight();
-  if (g.font) {
-    SelectObject(dc_, g.font);
-    TEXTMETRICW tm{};
-    if (GetTextMetricsW(dc_, &tm) && tm.tmHeight > 0) px = tm.tmHeight;
-  }
-  return static_cast<float>(px / PixelsPerUnitY());
+  return static_cast<float>((g.font ? g.height : FontPixelHeight()) / PixelsPerUnitY());
 }
 
 void GdiSurface::Cls() {

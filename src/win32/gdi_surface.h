@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "engine/pen_spans.h"
 #include "engine/surface.h"
 
 namespace orvi {
@@ -63,12 +65,16 @@ class GdiSurface : public Surface {
   // Pixels touched since the last call, and forget them; empty when none.
   RECT TakeDirtyRect();
 
-  // How a glyph is drawn: the font and its glyph index; nullptr when no font on
-  // the system holds it.
+  // How a glyph is drawn: the font and its glyph index, and its extent in whole
+  // pixels (from the font's tables, as the image surface measures it); font is
+  // nullptr when no font on the system holds it.
   struct GlyphFont {
     HFONT font = nullptr;
     WORD index = 0;
     bool symbolFont = false;
+    int advance = 0;
+    int ascent = 0;
+    int height = 0;
   };
   GlyphFont FontFor(std::uint8_t glyph);
 
@@ -85,11 +91,14 @@ class GdiSurface : public Surface {
   POINT ToPixels(float x, float y) const;
   void UsePen(Color outline);
   void UseBrush();
+  // Wide pens draw the runs of pixels that the image surface draws too.
+  void FillSpans(Color color);
+  void StrokeLine(POINT a, POINT b, Color color);
   void TouchSpan(POINT a, POINT b, int extra);
   void Fill(Color c);
   void DropFonts();
   void CreateBitmap(int width, int height);
-  int GlyphAdvance(std::uint8_t glyph);
+  void MeasureGlyph(GlyphFont& g);
   int FontPixelHeight() const;
 
   HWND window_ = nullptr;
@@ -110,6 +119,7 @@ class GdiSurface : public Surface {
   // Fonts by face name at the current size, and the glyphs found in them.
   std::map<std::wstring, HFONT> fonts_;
   std::map<std::uint8_t, GlyphFont> glyphs_;
+  std::vector<PixelSpan> spans_;
 };
 
 // The density a window shows at (its monitor's, where the system tells), else the

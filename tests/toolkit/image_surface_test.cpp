@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -147,6 +148,65 @@ TEST_F(ImageSurfaceTest, LineToAndLineStepDrawFromTheCurrentPointInForeColor) {
   EXPECT_EQ(s_.CurrentY(), 150);
 }
 
+TEST_F(ImageSurfaceTest, PointsLandOnTheNearestWholePixelHalvesToEven) {
+  // One pixel per unit: a fraction of a unit is a fraction of a pixel.
+  struct Case {
+    float y;
+    int row;
+  } cases[] = {{20.4f, 20}, {20.5f, 20}, {20.6f, 21}, {21.5f, 22}, {-0.4f, 0}};
+  for (const Case& c : cases) {
+    s_.Cls();
+    s_.Line(100, c.y, 300.5f, c.y, kRed);
+    EXPECT_TRUE(Red(200, c.row)) << c.y;
+    EXPECT_FALSE(Red(200, c.row + 1)) << c.y;
+    if (c.row > 0) {
+      EXPECT_FALSE(Red(200, c.row - 1)) << c.y;
+    }
+    EXPECT_TRUE(Red(300, c.row)) << c.y;  // 300.5 is pixel 300
+    EXPECT_FALSE(Red(301, c.row)) << c.y;
+  }
+}
+
+TEST(ImageSurfaceScale, ARadiusIsAWholeNumberOfPixels) {
+  ImageSurface s(QSize(950, 475));  // two pixels per unit across
+  struct Case {
+    float radius;
+    int pixels;
+  } cases[] = {{10.25f, 20}, {10.75f, 22}, {10.2f, 20}, {10.3f, 21}};
+  for (const Case& c : cases) {
+    s.SetBackColor(kWhite);
+    s.SetFillColor(kRed);
+    s.Circle(100, 200, c.radius, kRed);  // centred at pixel (200, 200)
+    auto red = [&](int x, int y) { return s.image().pixelColor(x, y) == QColor(255, 0, 0); };
+    EXPECT_TRUE(red(200 + c.pixels, 200)) << c.radius;
+    EXPECT_FALSE(red(200 + c.pixels + 1, 200)) << c.radius;
+    EXPECT_TRUE(red(200 - c.pixels, 200)) << c.radius;
+    EXPECT_FALSE(red(200 - c.pixels - 1, 200)) << c.radius;
+    EXPECT_TRUE(red(200, 200 + c.pixels)) << c.radius;
+    EXPECT_FALSE(red(200, 200 + c.pixels + 1)) << c.radius;
+  }
+}
+
+TEST(ImageSurfaceScale, GlyphExtentsAreWholePixelsAtEverySizeAndDensity) {
+  // A scale of 2.69 pixels per unit across and 1.52 down, as at 1280 x 720.
+  for (double dpi : {96.0, 120.0, 144.0}) {
+    ImageSurface s(QSize(1280, 720), dpi);
+    s.SetFontName(kSymbolFaceName);
+    const double perX = 1280 / 475.0, perY = 720 / 475.0;
+    for (float points : {14.0f, 18.0f, 28.0f, 14.0f / 3}) {
+      s.SetFontSize(points);
+      for (std::uint8_t glyph : {0xAA, 0xAB, 0xAE, 0xD1, 0x9A, 0xCB}) {
+        const double w = s.TextWidth(glyph) * perX, h = s.TextHeight(glyph) * perY;
+        EXPECT_NEAR(w, std::nearbyint(w), 1e-3) << points << " pt, glyph " << int{glyph};
+        EXPECT_NEAR(h, std::nearbyint(h), 1e-3) << points << " pt, glyph " << int{glyph};
+        EXPECT_GE(std::nearbyint(w), 1);
+        // The line is at least the em, which is the size in whole pixels.
+        EXPECT_GE(std::nearbyint(h), std::nearbyint(points * dpi / 72)) << points;
+      }
+    }
+  }
+}
+
 TEST_F(ImageSurfaceTest, GlyphPaintsAndMeasuresWithItsTopLeftAtTheCurrentPoint) {
   s_.SetFontName("Wingdings");
   s_.SetFontSize(28);
@@ -240,11 +300,18 @@ TEST(ImageSurfaceState, OnePainterForManyCallsDrawsWhatAFreshPainterPerCallDraws
 }
 
 TEST_F(ImageSurfaceTest, APictureTakenEarlierKeepsItsPixelsWhileDrawingGoesOn) {
-  s_.Line(10, 10, 100, 10, kRed);
-  const QImage taken = s_.image();
-  s_.Line(10, 200, 100, 200, kRed);
-  EXPECT_EQ(taken.pixelColor(50, 200), QColor(255, 255, 255));
-  EXPECT_TRUE(Red(50, 200));
+  for (int width : {1, 5}) {
+    s_.Cls();
+    s_.SetDrawWidth(static_cast<float>(width));
+    s_.Line(10, 10, 100, 10, kRed);
+    const QImage taken = s_.image();
+    s_.Line(10, 200, 100, 200, kRed);
+    s_.Circle(300, 300, 20, kRed);
+    EXPECT_EQ(taken.pixelColor(50, 200), QColor(255, 255, 255)) << "pen " << width;
+    EXPECT_EQ(taken.pixelColor(320, 300), QColor(255, 255, 255)) << "pen " << width;
+    EXPECT_TRUE(Red(50, 200)) << "pen " << width;
+    EXPECT_TRUE(Red(320, 300)) << "pen " << width;
+  }
 }
 
 TEST_F(ImageSurfaceTest, TouchedAreaStaysAFewRectanglesThatCoverEveryDrawnPixel) {

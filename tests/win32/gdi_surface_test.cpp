@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 #include <string>
@@ -141,6 +142,28 @@ TEST_F(GdiSurfaceTest, LineToAndLineStepDrawFromTheCurrentPoint) {
   EXPECT_FLOAT_EQ(s.CurrentY(), 60);
 }
 
+TEST_F(GdiSurfaceTest, AOnePixelLineHoldsBothEndsAndNothingBeyond) {
+  // From (200, 200) in eight directions: the end point is drawn, as on the image
+  // surface, where GDI's own line stops a pixel short.
+  const POINT ends[] = {{260, 200}, {260, 240}, {240, 260}, {200, 260},
+                        {140, 200}, {160, 140}, {200, 130}, {255, 150}};
+  for (const POINT e : ends) {
+    SCOPED_TRACE(testing::Message() << e.x << "," << e.y);
+    s.Cls();
+    s.Line(200, 200, static_cast<float>(e.x), static_cast<float>(e.y), kRed);
+    EXPECT_EQ(s.PixelAt(200, 200), kRed);
+    EXPECT_EQ(s.PixelAt(e.x, e.y), kRed);
+    const int sx = e.x > 200 ? 1 : e.x < 200 ? -1 : 0, sy = e.y > 200 ? 1 : e.y < 200 ? -1 : 0;
+    EXPECT_EQ(s.PixelAt(e.x + sx, e.y + sy), kWhite);
+    EXPECT_EQ(s.PixelAt(200 - sx, 200 - sy), kWhite);
+  }
+  // Dashes keep GDI's own pattern and end.
+  s.Cls();
+  s.SetDrawStyle(DrawStyle::Dot);
+  s.Line(100, 100, 300, 100, kRed);
+  EXPECT_GT(CountColor(kWhite, RECT{100, 100, 300, 101}), 50);
+}
+
 TEST_F(GdiSurfaceTest, BackColorAndClsFillEverything) {
   s.Line(0, 0, 475, 475, kRed);
   s.SetBackColor(kBlue);
@@ -215,6 +238,28 @@ TEST_F(GdiSurfaceTest, EveryGlyphIsFoundMeasuredAndDrawn) {
     EXPECT_GT(painted, 10);
     // Nothing is painted behind the glyph.
     EXPECT_GT(CountColor(kWhite, cell), 10);
+  }
+}
+
+TEST(GdiSurfaceText, GlyphExtentsAreWholePixelsAtEverySizeAndDensity) {
+  // 2.69 pixels per unit across and 1.52 down, as at 1280 x 720.
+  for (int dpi : {96, 120, 144}) {
+    GdiSurface s(1280, 720, dpi);
+    s.SetFontName(kSymbolFaceName);
+    const double perX = 1280 / 475.0, perY = 720 / 475.0;
+    for (float points : {14.0f, 18.0f, 28.0f, 14.0f / 3}) {
+      s.SetFontSize(points);
+      for (std::uint8_t glyph : {0xAA, 0xAB, 0xAE, 0xD1, 0x9A, 0xCB}) {
+        SCOPED_TRACE(testing::Message() << points << " pt at " << dpi << ", glyph " << int{glyph});
+        const double w = s.TextWidth(glyph) * perX, h = s.TextHeight(glyph) * perY;
+        EXPECT_NEAR(w, std::nearbyint(w), 1e-3);
+        EXPECT_NEAR(h, std::nearbyint(h), 1e-3);
+        EXPECT_EQ(std::nearbyint(w), s.FontFor(glyph).advance);
+        EXPECT_EQ(std::nearbyint(h), s.FontFor(glyph).height);
+        // The line holds at least the em, the size in whole pixels.
+        EXPECT_GE(std::nearbyint(h), FontPixelsPerEm(points, dpi));
+      }
+    }
   }
 }
 
