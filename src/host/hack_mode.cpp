@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "host/preview_host.h"
+#include "host/step_timer.h"
 #include "host/surface_view.h"
 #include "rules/frame_rate.h"
 #include "toolkit/unix_signals.h"
@@ -114,7 +115,10 @@ int RunHack(const HackOptions& options, EngineServices& services) {
     overlay = std::make_unique<FrameRateOverlay>(view);
     services.observer = overlay.get();
   }
-  RunDrawing(view.surface(), HackDivisor(view.width()), services);
+  StepTimer steps(view, HackDivisor(view.width()), services);
+  steps.SetOnStopped([] { QCoreApplication::exit(0); });
+  steps.Start();
+  if (steps.running()) QCoreApplication::exec();
   services.observer = nullptr;
   return 0;
 }

@@ -168,7 +168,6 @@ void LayerSaver::Run(const EngineRun& run) {
   run(*keep, 1);
   // Should the engine stop while the surfaces stand, the saver ends as if closed.
   Unload();
-  state_ = NextSaverState(state_, SaverEvent::EngineReturned);
 }
 
 void LayerSaver::AddCover(WaylandOutput& output) {
