@@ -28,6 +28,12 @@ namespace {
 // over the picture and not in it, so that figures never draw over the figures.
 class HackView : public SurfaceView {
  public:
+  // Without the overlay the window shows its picture from memory shared with the X
+  // server, as the saver's does: one frame, not a second in the toolkit's buffer.
+  // The overlay is painted through the toolkit.
+  explicit HackView(bool overlay) {
+    if (!overlay) ShowFromSharedPicture();
+  }
   void SetOverlay(const QString& text) {
     const QRect before = OverlayRect();
     overlay_ = text;
@@ -98,7 +104,7 @@ int RunHack(const HackOptions& options, EngineServices& services) {
     return 2;
   }
 
-  HackView view;
+  HackView view(options.fps);
   view.setWindowTitle(QStringLiteral("orvi"));
   std::unique_ptr<ForeignEmbed> embed;
   if (target.target.kind == HackTarget::Kind::OwnWindow) {
