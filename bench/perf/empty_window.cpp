@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The baseline for the saver's own cost: the same toolkit showing one empty window
 // over the primary screen, with the saver's window flags, until it is ended.
-// With --wake-every MS it also waits between wakes as the engine waits between
-// figures, through the engine's own platform, and draws nothing: what the toolkit
-// charges for sleeping and waking once a figure.
+// With --wake-every MS it also wakes as the saver wakes for each figure, from a
+// precise single-shot timer of the event loop re-armed at each wake, and draws
+// nothing: what the toolkit charges for sleeping and waking once a figure.
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
@@ -26,14 +27,23 @@ int main(int argc, char** argv) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->geometry());
   window.show();
   if (wakeEveryMs <= 0) return app.exec();
-  // The engine's loop between two figures: wait out the delay, then yield.
+  // The step timer's round between two figures: wake when due, re-arm for the next.
   orvi::QtEnginePlatform platform;
   const auto wanted = static_cast<std::uint32_t>(wakeEveryMs);
-  for (;;) {
-    const std::uint32_t tick = platform.TickCount();
-    for (std::uint32_t elapsed = 0; elapsed < wanted; elapsed = platform.TickCount() - tick) {
-      platform.WaitForEvents(wanted - elapsed);
+  std::uint32_t due = platform.TickCount() + wanted;
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&wake, &QTimer::timeout, [&] {
+    const std::uint32_t now = platform.TickCount();
+    const std::uint32_t left = due - now;  // modulo 2^32
+    if (left > 0 && left <= wanted) {      // early: not due yet
+      wake.start(static_cast<int>(left));
+      return;
     }
-    platform.Yield();
-  }
+    due = now + wanted;
+    wake.start(wakeEveryMs);
+  });
+  wake.start(wakeEveryMs);
+  return app.exec();
 }

@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -21,6 +20,7 @@
 #include "figures/figure_table.h"
 #include "host/program.h"
 #include "host/single_instance.h"
+#include "host/step_timer.h"
 #include "host/surface_view.h"
 #include "rules/dialog_layout.h"
 #include "rules/dialog_values.h"
@@ -101,7 +101,7 @@ ConfigDialog::ConfigDialog(const EngineServices& services, PanelWindows& panel)
 }
 
 ConfigDialog::~ConfigDialog() {
-  // Whatever way the dialog goes, the engine must not outlive the preview.
+  // Whatever way the dialog goes, the drawing must not outlive the preview.
   if (c_.PreviewPic) c_.PreviewPic->Unregister();
   if (panelDisabled_) panel_.Enable(panelWindow_, true);
 }
@@ -379,8 +379,8 @@ bool ConfigDialog::event(QEvent* e) {
 
 void ConfigDialog::RunPreview() {
   if (unloaded_) return;
-  repaint();
-  RunDrawing(c_.PreviewPic->surface(), kPreviewDivisor, services_);
+  preview_ = std::make_unique<StepTimer>(*c_.PreviewPic, kPreviewDivisor, services_);
+  preview_->Start();
 }
 
 bool ConfigDialog::eventFilter(QObject* watched, QEvent* e) {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -22,6 +23,7 @@ class QRadioButton;
 
 namespace orvi {
 
+class StepTimer;
 class SurfaceView;
 
 class ConfigDialog : public QDialog {
@@ -53,8 +55,7 @@ class ConfigDialog : public QDialog {
 
   // Reads the stored settings into the controls, takes its place and shows itself.
   void Load();
-  // OK, Cancel and the close box end here; the preview's engine returns at its
-  // next window check.
+  // OK, Cancel and the close box end here; the preview draws no further step.
   void Unload();
   bool unloaded() const { return unloaded_; }
   void OnUnload(std::function<void()> handler) { onUnload_ = std::move(handler); }
@@ -87,6 +88,7 @@ class ConfigDialog : public QDialog {
   WindowHandle panelWindow_ = 0;
   bool panelDisabled_ = false;
   bool engineStarted_ = false;
+  std::unique_ptr<StepTimer> preview_;
   bool unloaded_ = false;
   std::function<void()> onUnload_;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/configure_mode.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <memory>
 
 #include "host/config_dialog.h"
@@ -19,15 +19,14 @@ int RunConfigureMode() {
   ConfigDialog dialog(services, panel);
   auto beacon =
       std::make_unique<InstanceBeacon>(kDialogTitle, [&dialog] { dialog.BringToFront(); });
-  QEventLoop loop;
   dialog.OnUnload([&] {
     // Gone from sight, the dialog is no longer found by a second start.
     beacon.reset();
-    loop.quit();
+    QCoreApplication::exit(0);
   });
   dialog.Load();
-  // The preview's engine runs inside this loop; it returns once the dialog unloads.
-  if (!dialog.unloaded()) loop.exec();
+  // The preview draws from the event loop; it ends once the dialog unloads.
+  if (!dialog.unloaded()) QCoreApplication::exec();
   return 0;
 }
 

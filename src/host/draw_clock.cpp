@@ -5,26 +5,23 @@
 
 namespace orvi {
 
-void DrawClock::Yield() {
-  inner_.Yield();
-  since_ = Clock::now();
+std::chrono::nanoseconds ThreadCpuTime() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
-void DrawClock::WaitForEvents(std::uint32_t timeoutMs) {
-  inner_.WaitForEvents(timeoutMs);
-  since_ = Clock::now();
-}
-
-void DrawClock::EndSpan() {
-  if (!since_) return;
-  drawing_ += Clock::now() - *since_;
-  since_.reset();
-}
-
-void DrawClock::OnWait(std::int32_t delayMs) {
-  EndSpan();
-  if (next_) next_->OnWait(delayMs);
+StepResult DrawClock::Step(orvi::Drawing& drawing) {
+  const std::chrono::nanoseconds before = ThreadCpuTime();
+  const StepResult step = drawing.Step();
+  if (step.windowGone) return step;
+  drawing_ += ThreadCpuTime() - before;
   ++figures_;
+  Report();
+  return step;
+}
+
+void DrawClock::Report() {
   if (!out_ || reportEvery_ <= 0 || figures_ % static_cast<std::uint64_t>(reportEvery_) != 0) {
     return;
   }

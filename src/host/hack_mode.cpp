@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "host/preview_host.h"
+#include "host/step_timer.h"
 #include "host/surface_view.h"
 #include "rules/frame_rate.h"
 #include "toolkit/unix_signals.h"
@@ -27,6 +28,12 @@ namespace {
 // over the picture and not in it, so that figures never draw over the figures.
 class HackView : public SurfaceView {
  public:
+  // Without the overlay the window shows its picture from memory shared with the X
+  // server, as the saver's does: one frame, not a second in the toolkit's buffer.
+  // The overlay is painted through the toolkit.
+  explicit HackView(bool overlay) {
+    if (!overlay) ShowFromSharedPicture();
+  }
   void SetOverlay(const QString& text) {
     const QRect before = OverlayRect();
     overlay_ = text;
@@ -97,7 +104,7 @@ int RunHack(const HackOptions& options, EngineServices& services) {
     return 2;
   }
 
-  HackView view;
+  HackView view(options.fps);
   view.setWindowTitle(QStringLiteral("orvi"));
   std::unique_ptr<ForeignEmbed> embed;
   if (target.target.kind == HackTarget::Kind::OwnWindow) {
@@ -114,7 +121,10 @@ int RunHack(const HackOptions& options, EngineServices& services) {
     overlay = std::make_unique<FrameRateOverlay>(view);
     services.observer = overlay.get();
   }
-  RunDrawing(view.surface(), HackDivisor(view.width()), services);
+  StepTimer steps(view, HackDivisor(view.width()), services);
+  steps.SetOnStopped([] { QCoreApplication::exit(0); });
+  steps.Start();
+  if (steps.running()) QCoreApplication::exec();
   services.observer = nullptr;
   return 0;
 }

@@ -38,12 +38,11 @@ constexpr bool kDrawClock = ORVI_DRAW_CLOCK;
 
 int RunSaver() {
   orvi::Program program;
-  orvi::DrawClock clock(program.platform, stderr, 16);
-  orvi::EngineServices services = kDrawClock ? clock.Watch(program.Services()) : program.Services();
+  orvi::DrawClock clock(stderr, 16);
+  orvi::EngineServices services = program.Services();
   orvi::DesktopSaverSystem system;
-  orvi::SaverWindow saver(system, [&services](orvi::Surface& surface, std::int16_t divisor) {
-    orvi::RunDrawing(surface, divisor, services);
-  });
+  orvi::SaverWindow saver(system, services);
+  if (kDrawClock) saver.SetDrawClock(&clock);
   // Ended from outside, the saver still gives back the cursor and the flags.
   orvi::TerminationSignals termination([&saver](int) { saver.Unload(); });
   saver.SetOnFinished([] { QCoreApplication::quit(); });

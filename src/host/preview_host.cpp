@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "host/preview_host.h"
 
+#include <QCoreApplication>
 #include <iostream>
 
+#include "host/step_timer.h"
 #include "rules/titles.h"
 
 namespace orvi {
@@ -61,7 +63,11 @@ int RunPreview(std::uint32_t window, EngineServices& services) {
   SurfaceView view;
   view.setWindowTitle(QString::fromUtf8(kPreviewTitle.data(), kPreviewTitle.size()));
   ForeignEmbed embed(view, window);
-  if (embed.Embed()) RunDrawing(view.surface(), kPreviewDivisor, services);
+  if (!embed.Embed()) return 0;
+  StepTimer steps(view, kPreviewDivisor, services);
+  steps.SetOnStopped([] { QCoreApplication::exit(0); });
+  steps.Start();
+  if (steps.running()) QCoreApplication::exec();
   return 0;
 }
 

@@ -2,7 +2,6 @@
 #include "host/saver_window.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,8 +22,6 @@ constexpr Qt::WindowFlags kCoverFlags = Qt::Window | Qt::FramelessWindowHint |
 constexpr int kGrabRetryMs = 100;
 constexpr int kGrabTries = 50;
 
-void YieldOnce() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
 }  // namespace
 
 CoverWindow::CoverWindow(SaverWindow& saver, const QRect& geometry)
@@ -43,8 +40,8 @@ void CoverWindow::mousePressEvent(QMouseEvent*) { saver_.OnButton(); }
 void CoverWindow::mouseMoveEvent(QMouseEvent*) { saver_.OnMouseMove(); }
 void CoverWindow::enterEvent(QEnterEvent*) { KeepCursorHiddenOnEnter(); }
 
-SaverWindow::SaverWindow(SaverSystem& system, EngineRun run)
-    : SurfaceView(nullptr), system_(system), run_(std::move(run)) {
+SaverWindow::SaverWindow(SaverSystem& system, EngineServices& services)
+    : SurfaceView(nullptr), system_(system), services_(services) {
   setWindowFlags(kCoverFlags);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -55,7 +52,9 @@ SaverWindow::SaverWindow(SaverSystem& system, EngineRun run)
 // the session does so as it goes.
 SaverWindow::~SaverWindow() = default;
 
-void SaverWindow::Desk::YieldOnce() { orvi::YieldOnce(); }
+// The cursor's count is the program's own here, and no event waits on it: the
+// event loop handles what is pending once the handler returns.
+void SaverWindow::Desk::YieldOnce() {}
 int SaverWindow::Desk::ShowCursor(bool show) { return orvi::ShowCursor(show); }
 
 void SaverWindow::Load() {
@@ -75,7 +74,6 @@ void SaverWindow::Load() {
   }
 
   session_.HideCursor();
-  YieldOnce();
   raise();
   CopyDesktop();
 
@@ -134,12 +132,12 @@ void SaverWindow::GrabInput() {
 
 void SaverWindow::Activate() {
   if (!session_.StartEngine()) return;
-  run_(surface(), kFullScreenDivisor);
-  // The engine returns once the window is gone; should it stop while the window
-  // still stands, the saver ends as if closed, giving back the flags and cursor.
-  if (!unloaded()) Unload();
-  session_.EngineReturned();
-  if (finished()) Finish();
+  steps_ = std::make_unique<StepTimer>(*this, kFullScreenDivisor, services_);
+  steps_->SetClock(clock_);
+  // Should the drawing stop while the window still stands, the saver ends as if
+  // closed, giving back the flags and cursor.
+  steps_->SetOnStopped([this] { Unload(); });
+  steps_->Start();
 }
 
 void SaverWindow::OnKey() { RequestUnload(); }
@@ -169,6 +167,8 @@ void SaverWindow::closeEvent(QCloseEvent* event) {
 
 void SaverWindow::Unload() {
   if (!session_.Unload()) return;
+  // No step after this one: the window is gone for the drawing.
+  if (steps_) steps_->Stop();
   if (QWindow* w = windowHandle(); w && HasX11Display()) {
     w->setKeyboardGrabEnabled(false);
     w->setMouseGrabEnabled(false);

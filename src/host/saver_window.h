@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // orviSvr, the full-screen saver: it covers the primary screen (plain black
 // windows cover every other one), hides the cursor, starts over a copy of the
-// desktop and runs the engine on itself; a key, a button or the fourth mouse move
-// closes it, after the password check where the system asks for one.
+// desktop and draws on itself a step at a time from the event loop; a key, a
+// button or the fourth mouse move closes it, after the password check where the
+// system asks for one.
 #pragma once
 
 #include <QWidget>
@@ -11,8 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/surface.h"
+#include "engine/engine.h"
 #include "host/single_instance.h"
+#include "host/step_timer.h"
 #include "host/surface_view.h"
 #include "rules/saver_rules.h"
 #include "rules/saver_session.h"
@@ -39,22 +41,22 @@ class CoverWindow : public QWidget {
 
 class SaverWindow : public SurfaceView {
  public:
-  // Runs the engine on the surface until its window is gone.
-  using EngineRun = std::function<void(Surface& surface, std::int16_t divisor)>;
-
-  SaverWindow(SaverSystem& system, EngineRun run);
+  // The drawing runs on `services` once the window is activated.
+  SaverWindow(SaverSystem& system, EngineServices& services);
   ~SaverWindow() override;
 
   // The load sequence; the window shows itself at its end.
   void Load();
-  // Runs once the window has unloaded and the engine has returned.
+  // Runs once the window has unloaded.
   void SetOnFinished(std::function<void()> onFinished) { onFinished_ = std::move(onFinished); }
+  // The drawing's steps are clocked by this (the draw clock's builds only).
+  void SetDrawClock(DrawClock* clock) { clock_ = clock; }
 
   // The input rules, also reached from the cover windows.
   void OnKey();
   void OnButton();
   void OnMouseMove();
-  // The activation handler: the engine's one run on this window.
+  // The activation handler: starts the window's one drawing.
   void Activate();
   // The unload sequence without asking (the program is being ended).
   void Unload();
@@ -64,6 +66,8 @@ class SaverWindow : public SurfaceView {
   SaverState state() const { return session_.state(); }
   bool unloaded() const { return IsUnloaded(session_.state()); }
   bool finished() const { return session_.state() == SaverState::Finished; }
+  // The drawing, once the activation has started it.
+  const StepTimer* steps() const { return steps_.get(); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -74,7 +78,7 @@ class SaverWindow : public SurfaceView {
   void enterEvent(QEnterEvent* event) override;
 
  private:
-  // The session's window-system side: this thread's events and the X cursor.
+  // The session's window-system side: the X cursor.
   class Desk final : public SaverDesk {
    public:
     void YieldOnce() override;
@@ -87,7 +91,9 @@ class SaverWindow : public SurfaceView {
   void Finish();
 
   SaverSystem& system_;
-  EngineRun run_;
+  EngineServices& services_;
+  DrawClock* clock_ = nullptr;
+  std::unique_ptr<StepTimer> steps_;
   std::function<void()> onFinished_;
   std::unique_ptr<InstanceBeacon> beacon_;
   std::vector<std::unique_ptr<CoverWindow>> covers_;

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
+#include <utility>
 
 #include "toolkit/qt_platform.h"
 #include "toolkit/x11_desktop.h"
@@ -39,9 +40,6 @@ SurfaceView::SurfaceView(QWidget* parent)
   // Every pixel comes from the surface: no background fill behind it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
-  // A figure is drawn whole between two yields: the repaint is owed from its first
-  // drawing call and is sent at the next yield or wait, once, for all it touched.
-  surface_->SetDirtyCallback([this] { OwedPaints::Owe(this, [this] { RepaintTouched(); }); });
   handle_ = WindowRegistry::Instance().Register(this);
   surface_->SetHwnd(handle_);
 }
@@ -51,14 +49,13 @@ SurfaceView::~SurfaceView() {
   if (InSharedPicture()) surface_->Resize(QSize(1, 1));
   LeaveWindowBuffer();
   Unregister();
-  // The surface may outlive the view; it must not call back into it.
-  surface_->SetDirtyCallback({});
-  OwedPaints::Forget(this);
 }
 
 void SurfaceView::Unregister() {
-  if (handle_) WindowRegistry::Instance().Unregister(handle_);
+  if (!handle_) return;
+  WindowRegistry::Instance().Unregister(handle_);
   handle_ = 0;
+  if (auto onGone = std::exchange(onGone_, {})) onGone();
 }
 
 QSize SurfaceView::PixelSize() const {
@@ -231,7 +228,7 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
   }
   const QImage& picture = surface_->image();  // ends the drawing in progress
   // A paint of the whole window (its first show, say) shows all that was touched:
-  // the repaint owed for it would send the same picture again.
+  // the repaint after the step would send the same picture again.
   if (QRegion(rect()).subtracted(event->region()).isEmpty()) (void)surface_->TakeDirtyRects();
   if (sharesPicture_) {
     const QRegion& exposed = event->region();

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The one widget that shows an engine surface: it owns an ImageSurface the size of
-// the widget in device pixels, repainting what the drawing touched once at each
-// yield of the engine. A window's surface draws straight into the window's buffer
+// the widget in device pixels, and shows what the drawing touched once after each
+// of the drawing's steps. A window's surface draws straight into the window's buffer
 // once it is shown, so that the picture is held once.
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "toolkit/image_surface.h"
@@ -25,6 +26,8 @@ class SurfaceView : public QWidget {
   WindowHandle handle() const { return handle_; }
   // The window counts as gone from now on; the widget may still be painted.
   void Unregister();
+  // Runs once, as the window comes to count as gone.
+  void SetOnGone(std::function<void()> onGone) { onGone_ = std::move(onGone); }
 
   // The surface is as large as the widget in device pixels, so that pens and
   // glyphs stay sharp on a scaled screen, and its font points follow the screen's
@@ -37,6 +40,9 @@ class SurfaceView : public QWidget {
   static constexpr int kMaxPixelsPerSide = 16384;
   double DotsPerInch() const;
   void FitSurfaceToWidget();
+  // Shows what the drawing touched since the last time, once: the step timer calls
+  // it after each step.
+  void RepaintTouched();
 
  protected:
   // The window shows its picture from memory shared with the X server, through a
@@ -64,7 +70,6 @@ class SurfaceView : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  void RepaintTouched();
   // The surface draws in a shared picture of the window's size.
   void EnsureSharedPicture();
   bool InSharedPicture();
@@ -79,6 +84,7 @@ class SurfaceView : public QWidget {
 
   std::shared_ptr<ImageSurface> surface_;
   WindowHandle handle_ = 0;
+  std::function<void()> onGone_;
   qint64 bufferKey_ = 0;
   bool bufferShared_ = false;
   bool sharesPicture_ = false;

@@ -22,8 +22,6 @@ SaverState NextSaverState(SaverState state, SaverEvent event) {
       if (state == S::Loaded) return S::Drawing;
       if (state == S::Checking) return S::CheckingDrawing;
       return state;
-    case SaverEvent::EngineReturned:
-      return state == S::Closing ? S::Finished : state;
     case SaverEvent::CheckStarted:
       if (state == S::Loaded) return S::Checking;
       if (state == S::Drawing) return S::CheckingDrawing;
@@ -33,9 +31,7 @@ SaverState NextSaverState(SaverState state, SaverEvent event) {
       if (state == S::CheckingDrawing) return S::Drawing;
       return state;
     case SaverEvent::Unload:
-      if (state == S::Drawing || state == S::CheckingDrawing) return S::Closing;
-      if (state == S::Created || state == S::Loaded || state == S::Checking) return S::Finished;
-      return state;
+      return S::Finished;
   }
   return state;
 }

@@ -50,26 +50,24 @@ class SaverSystem {
   virtual void SetScreenSaverRunning(bool running) = 0;
 };
 
-// Where the saver window is in its life. The engine runs nested inside the
-// activation, and the password dialog nested inside an input handler, so each
-// state says what is on the stack beneath the next event.
+// Where the saver window is in its life. The drawing runs a step at a time from
+// the event loop; the password dialog runs inside an input handler, and the drawing
+// may go on beneath it.
 enum class SaverState {
   Created,          // not loaded yet
-  Loaded,           // covers the screen; the engine has not started
-  Checking,         // the password dialog is up; the engine has not started
-  Drawing,          // the engine runs on the window
-  CheckingDrawing,  // the password dialog is up while the engine runs
-  Closing,          // unloaded; the engine has yet to return
-  Finished,         // unloaded, and no engine runs on the window
+  Loaded,           // covers the screen; the drawing has not started
+  Checking,         // the password dialog is up; the drawing has not started
+  Drawing,          // the drawing runs on the window
+  CheckingDrawing,  // the password dialog is up over the drawing
+  Finished,         // unloaded: nothing more is drawn
 };
 
 enum class SaverEvent {
   Load,           // the load sequence took the system's flags
-  EngineStarted,  // the activation starts the engine's one run
-  EngineReturned,
-  CheckStarted,  // the password dialog opens
-  CheckEnded,    // it closed, whatever its answer
-  Unload,        // the unload sequence gives the flags back
+  EngineStarted,  // the activation starts the window's one drawing
+  CheckStarted,   // the password dialog opens
+  CheckEnded,     // it closed, whatever its answer
+  Unload,         // the unload sequence gives the flags back
 };
 
 // The transitions, all of them: an event that a state does not take leaves it as
@@ -84,9 +82,7 @@ constexpr bool TakesInput(SaverState s) {
 constexpr bool IsChecking(SaverState s) {
   return s == SaverState::Checking || s == SaverState::CheckingDrawing;
 }
-constexpr bool IsUnloaded(SaverState s) {
-  return s == SaverState::Closing || s == SaverState::Finished;
-}
+constexpr bool IsUnloaded(SaverState s) { return s == SaverState::Finished; }
 // Loaded, so the system's flags and the cursor are the saver's to give back.
 constexpr bool HoldsTheSystem(SaverState s) { return s != SaverState::Created && !IsUnloaded(s); }
 

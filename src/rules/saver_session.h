@@ -38,9 +38,8 @@ class SaverSession {
   // Repeats (yield, hide by one step) until the cursor is hidden.
   void HideCursor();
 
-  // The activation: true when it starts the window's one engine run.
+  // The activation: true when it starts the window's one drawing.
   bool StartEngine() { return Move(SaverEvent::EngineStarted); }
-  void EngineReturned() { Move(SaverEvent::EngineReturned); }
 
   // A mouse move: true when it asks for the close (the fourth since the load or
   // the last refused password). Ignored while input is not the saver's.

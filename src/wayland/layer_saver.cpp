@@ -168,7 +168,6 @@ void LayerSaver::Run(EngineServices& services) {
   drawing_ = nullptr;
   // Should the drawing stop while the surfaces stand, the saver ends as if closed.
   Unload();
-  state_ = NextSaverState(state_, SaverEvent::EngineReturned);
 }
 
 void LayerSaver::StepDrawing() {

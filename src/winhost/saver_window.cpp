@@ -110,7 +110,6 @@ void SaverWindow::Activate() {
   // The engine returns once the window is gone; should it stop while the window
   // still stands, the saver ends as if closed, giving back the flags and cursor.
   if (!IsUnloaded(session_.state())) Unload();
-  session_.EngineReturned();
 }
 
 bool SaverWindow::OnInput(UINT msg) {

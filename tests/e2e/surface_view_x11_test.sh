@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The view's tests against a real X server: after every yield the server's copy of
+# The view's tests against a real X server: after every step the server's copy of
 # the window (read back from it) is the surface's picture, so each figure was sent.
 source "$(dirname "$0")/xvfb_common.sh"
 start_xvfb 1024x768

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The drawing clock counts the figures' drawing and the clears, never the yields
-// and waits between them, and reports running totals.
+// The drawing clock counts the thread's CPU time inside each step (the figure and
+// the clear before it), never what the event loop spends between steps, and
+// reports running totals.
 #include "host/draw_clock.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/simulated_platform.h"
@@ -22,39 +22,30 @@ using namespace std::chrono_literals;
 
 constexpr auto kFigureTime = 2ms;
 constexpr auto kClearTime = 3ms;
-constexpr auto kPlatformTime = 10ms;  // each yield and each wait
+constexpr auto kBetweenSteps = 10ms;  // the event loop's share, not the drawing's
 
-// The engine's platform, slow where the clock must not look.
-class SlowPlatform final : public SimulatedPlatform {
- public:
-  using SimulatedPlatform::SimulatedPlatform;
-  void Yield() override {
-    std::this_thread::sleep_for(kPlatformTime);
-    SimulatedPlatform::Yield();
+// Busy for `cpu` of this thread's CPU time, as drawing is.
+void Spin(std::chrono::nanoseconds cpu) {
+  const auto until = ThreadCpuTime() + cpu;
+  while (ThreadCpuTime() < until) {
   }
-  void WaitForEvents(std::uint32_t ms) override {
-    std::this_thread::sleep_for(kPlatformTime);
-    SimulatedPlatform::WaitForEvents(ms);
-  }
-};
+}
 
 class SlowClears final : public RecordingSurface {
  public:
   SlowClears() : RecordingSurface([](const std::string&) {}) {}
   void Cls() override {
-    std::this_thread::sleep_for(kClearTime);
+    Spin(kClearTime);
     RecordingSurface::Cls();
   }
 };
 
-void SlowFigure(Surface&, FigureContext&, std::int16_t, FigureServices&) {
-  std::this_thread::sleep_for(kFigureTime);
-}
+void SlowFigure(Surface&, FigureContext&, std::int16_t, FigureServices&) { Spin(kFigureTime); }
 
-TEST(DrawClock, CountsTheDrawingAndTheClearsButNotTheYieldsAndWaits) {
+TEST(DrawClock, CountsTheStepsDrawingAndClearsButNotTheTimeBetweenThem) {
   // A clear after the tenth figure; after the twentieth the window is gone.
   constexpr int kFigures = 20;
-  SlowPlatform platform(kFigures);
+  SimulatedPlatform platform(kFigures);
   MemoryStore store;
   store.Set(kAppName, kSectionName, "ClearFreq", "10");
   ModuleState state{};
@@ -63,23 +54,28 @@ TEST(DrawClock, CountsTheDrawingAndTheClearsButNotTheYieldsAndWaits) {
   FigureTable slow;
   slow.fill(&SlowFigure);
   FigureStartCounter counter(platform);
-  const EngineServices services{platform, store, state, random, curve, slow, &counter};
+  EngineServices services{platform, store, state, random, curve, slow, &counter};
 
   std::FILE* out = std::tmpfile();
   ASSERT_NE(out, nullptr);
-  DrawClock clock(platform, out, 10);
+  DrawClock clock(out, 10);
   SlowClears surface;
   surface.SetHwnd(1);
-  EngineServices watched = clock.Watch(services);
-  RunDrawing(surface, 1, watched);
+  Drawing drawing(surface, 1, services);
+  drawing.Start();
+  for (int i = 0; i < kFigures; ++i) {
+    ASSERT_FALSE(clock.Step(drawing).windowGone);
+    Spin(kBetweenSteps);
+  }
+  platform.CloseWindow();
+  EXPECT_TRUE(clock.Step(drawing).windowGone);
 
-  // The observer behind the clock still saw every figure: the run ended on time.
-  EXPECT_EQ(platform.FiguresStarted(), static_cast<std::uint64_t>(kFigures));
-  EXPECT_EQ(clock.Figures(), static_cast<std::uint64_t>(kFigures));
+  EXPECT_EQ(clock.Figures(), static_cast<std::uint64_t>(kFigures))
+      << "a step that found the window gone drew no figure";
   const auto drawn = kFigures * kFigureTime + kClearTime;
   EXPECT_GE(clock.Drawing(), drawn);
-  // Far less than one more yield or wait per figure would add.
-  EXPECT_LT(clock.Drawing(), drawn + kFigures * kPlatformTime / 2);
+  // Far less than the time between steps would add.
+  EXPECT_LT(clock.Drawing(), drawn + kFigures * kBetweenSteps / 2);
 
   std::rewind(out);
   std::vector<std::string> lines;
@@ -100,8 +96,8 @@ TEST(DrawClock, CountsTheDrawingAndTheClearsButNotTheYieldsAndWaits) {
   EXPECT_EQ(figures[1], 20u);
   EXPECT_GE(drawUs[0], 10 * 2000);
   EXPECT_GE(drawUs[1] - drawUs[0], 10 * 2000 + 3000);  // with the clear
-  EXPECT_GT(drawUs[1], drawUs[0]);
-  EXPECT_GE(cpuUs[1], cpuUs[0]);
+  // The process's CPU holds the drawing and the time between steps alike.
+  EXPECT_GE(cpuUs[1] - cpuUs[0], 10 * (2000 + 10000));
 }
 
 }  // namespace

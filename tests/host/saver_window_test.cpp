@@ -54,9 +54,10 @@ void Send(QWidget& w, Input input) {
   }
 }
 
-// Stands in for the engine: it waits in the event loop, as the engine does between
-// figures, and runs one scripted step per wake-up, until the window is gone.
-class SaverFixture : public ::testing::Test {
+// After each figure the event loop runs the next scripted action, between that
+// step and the next, as a user's input comes. The figures follow each other every
+// 10 ms, and the window must close before the script runs out.
+class SaverFixture : public ::testing::Test, public EngineObserver {
  protected:
   void SetUp() override {
     // The window's beacon must not meet a saver of the machine's own session.
@@ -67,47 +68,73 @@ class SaverFixture : public ::testing::Test {
   }
   void TearDown() override { qputenv("XDG_RUNTIME_DIR", savedRuntime_); }
 
-  SaverWindow::EngineRun ScriptedEngine() {
-    return [this](Surface& surface, std::int16_t divisor) {
-      ++engineRuns_;
-      divisor_ = divisor;
-      QtEnginePlatform platform;
-      for (int wakeups = 0; platform.IsWindow(surface.Hwnd()); ++wakeups) {
-        if (!steps_.empty()) {
-          auto step = std::move(steps_.front());
-          steps_.pop_front();
-          step();
-        }
-        ASSERT_LT(wakeups, 400) << "the window never closed";
-        platform.WaitForEvents(10);
+  void OnFigure(int, int, const FigureContext&) override {
+    ++figures_;
+    state_.FigureDelay = kDelayMs;
+  }
+  void OnWait(std::int32_t) override {
+    QTimer::singleShot(0, [this] {
+      if (steps_.empty()) {
+        ++idleSteps_;
+        return;
       }
-    };
+      auto step = std::move(steps_.front());
+      steps_.pop_front();
+      step();
+    });
   }
 
-  // Loads the window and runs until it has unloaded and the engine returned.
+  // Loads the window and runs until it has unloaded.
   void Run(SaverWindow& w) {
     bool finished = false;
     w.SetOnFinished([&] { finished = true; });
     w.Load();
     QElapsedTimer timer;
     timer.start();
-    while (!finished && timer.elapsed() < 10000) QCoreApplication::processEvents();
+    while (!finished && idleSteps_ < 100 && timer.elapsed() < 10000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
     if (!finished) w.Unload();
-    ASSERT_TRUE(finished);
+    ASSERT_TRUE(finished) << "the window never closed";
+    // Nothing is drawn once it has: the timer has no step left to run.
+    const int figures = figures_;
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < 3 * kDelayMs) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    EXPECT_EQ(figures_, figures) << "a figure was drawn after the window closed";
   }
 
+  // Seeds counted: one for each drawing that started.
+  class SeedCounter final : public QtEnginePlatform {
+   public:
+    int seeds = 0;
+    std::uint64_t ClockSeed() override {
+      ++seeds;
+      return 1;
+    }
+  };
+
+  static constexpr int kDelayMs = 10;
   QTemporaryDir runtime_;
   QByteArray savedRuntime_;
   FakeSaverSystem system_;
+  SeedCounter platform_;
+  MemoryStore store_;
+  ModuleState state_{};
+  Mt64Random random_;
+  CurveControls curve_{};
+  EngineServices services_{platform_, store_, state_, random_, curve_, StandardFigures(), this};
   std::deque<std::function<void()>> steps_;
-  int engineRuns_ = 0;
-  int divisor_ = 0;
+  int figures_ = 0;
+  int idleSteps_ = 0;
 };
 
 TEST_F(SaverFixture, ThreeMovesLeaveItRunningTheFourthCloses) {
   system_.platformId = kPlatformNt;
   system_.usePassword = std::vector<std::uint8_t>{1, 0, 0, 0};  // ignored on NT
-  SaverWindow w(system_, ScriptedEngine());
+  SaverWindow w(system_, services_);
   bool aliveAfterThree = false;
   int cursorWhileRunning = 0;
   steps_ = {[&] {
@@ -119,8 +146,9 @@ TEST_F(SaverFixture, ThreeMovesLeaveItRunningTheFourthCloses) {
   Run(w);
   EXPECT_TRUE(aliveAfterThree);
   EXPECT_TRUE(w.unloaded());
-  EXPECT_EQ(engineRuns_, 1);
-  EXPECT_EQ(divisor_, 1);
+  EXPECT_EQ(platform_.seeds, 1);
+  ASSERT_NE(w.steps(), nullptr);
+  EXPECT_EQ(w.steps()->divisor(), 1);
   EXPECT_LT(cursorWhileRunning, 0) << "the cursor shows while the saver runs";
   EXPECT_GE(CursorDisplayCount(), 1) << "the cursor stays hidden after the saver";
   EXPECT_EQ(system_.verifyCalls, 0);
@@ -132,7 +160,7 @@ class SaverCloseTest : public SaverFixture, public ::testing::WithParamInterface
 
 TEST_P(SaverCloseTest, OneKeyOrButtonCloses) {
   system_.platformId = kPlatformNt;
-  SaverWindow w(system_, ScriptedEngine());
+  SaverWindow w(system_, services_);
   steps_ = {[&] { Send(w, GetParam()); }};
   Run(w);
   EXPECT_TRUE(w.unloaded());
@@ -148,7 +176,7 @@ TEST_F(SaverFixture, RefusedPasswordKeepsDrawingThenRightOneCloses) {
   system_.passwordAnswers = {0x10000, 1};
   int cursorInDialog = 0;
   system_.duringVerify = [&] { cursorInDialog = CursorDisplayCount(); };
-  SaverWindow w(system_, ScriptedEngine());
+  SaverWindow w(system_, services_);
   bool refusedState = false;
   bool toleratedThree = false;
   steps_ = {[&] { Send(w, Input::Key); },
@@ -166,7 +194,7 @@ TEST_F(SaverFixture, RefusedPasswordKeepsDrawingThenRightOneCloses) {
   EXPECT_EQ(system_.verifyCalls, 2);
   EXPECT_GE(cursorInDialog, 1) << "the password dialog needs the cursor";
   EXPECT_TRUE(w.unloaded());
-  EXPECT_EQ(engineRuns_, 1);
+  EXPECT_EQ(platform_.seeds, 1);
   EXPECT_EQ(system_.flagCalls, (std::vector<char>{'a', 'R', 'A', 'r'}));
 }
 
@@ -179,7 +207,7 @@ TEST_F(SaverFixture, InputDuringThePasswordDialogAsksNoSecondTime) {
     Send(*window, Input::Key);
     for (int i = 0; i < 5; ++i) Send(*window, Input::Move);
   };
-  SaverWindow w(system_, ScriptedEngine());
+  SaverWindow w(system_, services_);
   window = &w;
   steps_ = {[&] { Send(w, Input::Button); }};
   Run(w);
@@ -189,7 +217,7 @@ TEST_F(SaverFixture, InputDuringThePasswordDialogAsksNoSecondTime) {
 
 TEST_F(SaverFixture, OneEngineEvenIfActivationComesAgain) {
   system_.platformId = kPlatformNt;
-  SaverWindow w(system_, ScriptedEngine());
+  SaverWindow w(system_, services_);
   steps_ = {[&] {
               w.Activate();
               QEvent change(QEvent::ActivationChange);
@@ -197,15 +225,15 @@ TEST_F(SaverFixture, OneEngineEvenIfActivationComesAgain) {
             },
             [&] { QCoreApplication::processEvents(); }, [&] { Send(w, Input::Key); }};
   Run(w);
-  EXPECT_EQ(engineRuns_, 1);
+  EXPECT_EQ(platform_.seeds, 1);
   w.Activate();
-  EXPECT_EQ(engineRuns_, 1);
+  EXPECT_EQ(platform_.seeds, 1);
 }
 
 TEST_F(SaverFixture, EndedFromOutsideRestoresFlagsAndCursor) {
   system_.platformId = 1;
   system_.usePassword = std::vector<std::uint8_t>{1, 0, 0, 0};
-  SaverWindow w(system_, ScriptedEngine());
+  SaverWindow w(system_, services_);
   steps_ = {[&] { w.Unload(); }};
   Run(w);
   EXPECT_EQ(system_.verifyCalls, 0) << "a signal does not ask for the password";
@@ -219,7 +247,7 @@ TEST_F(SaverFixture, EndedFromOutsideDuringThePasswordDialogKeepsTheCursorShown)
   system_.passwordAnswers = {0};  // the dialog is cancelled as the saver is ended
   SaverWindow* window = nullptr;
   system_.duringVerify = [&] { window->Unload(); };
-  SaverWindow w(system_, ScriptedEngine());
+  SaverWindow w(system_, services_);
   window = &w;
   steps_ = {[&] { Send(w, Input::Key); }};
   Run(w);
@@ -230,7 +258,7 @@ TEST_F(SaverFixture, EndedFromOutsideDuringThePasswordDialogKeepsTheCursorShown)
 
 TEST_F(SaverFixture, CoversThePrimaryScreen) {
   system_.platformId = kPlatformNt;
-  SaverWindow w(system_, ScriptedEngine());
+  SaverWindow w(system_, services_);
   QRect geometry;
   Qt::WindowFlags flags;
   steps_ = {[&] {
@@ -264,22 +292,10 @@ class PaintRecorder : public SaverWindow {
 
 TEST_F(SaverFixture, RealEngineDrawsAndRepaintsOnlyWhatChanged) {
   system_.platformId = kPlatformNt;
-  MemoryStore store;
-  store.Set(kAppName, kSectionName, "Speed", "9");
-  store.Set(kAppName, kSectionName, "ClearFreq", "0");
-  QtEnginePlatform platform;
-  ModuleState state{};
-  Mt64Random random;
-  CurveControls curve{};
-  EngineServices services{platform, store, state, random, curve, StandardFigures()};
-  PaintRecorder* window = nullptr;
-  QElapsedTimer timer;
-  PaintRecorder w(system_, [&](Surface& surface, std::int16_t divisor) {
-    timer.start();
-    QTimer::singleShot(1500, window, [&] { Send(*window, Input::Key); });
-    RunDrawing(surface, divisor, services);
-  });
-  window = &w;
+  store_.Set(kAppName, kSectionName, "ClearFreq", "0");
+  PaintRecorder w(system_, services_);
+  steps_.assign(40, [] {});
+  steps_.push_back([&] { Send(w, Input::Key); });
   Run(w);
   const QImage& image = w.surface().image();
   EXPECT_EQ(image.size(), w.size());

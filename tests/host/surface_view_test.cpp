@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The view of a surface: after every yield of the engine the window shows exactly
+// The view of a surface: after every step of the drawing the window shows exactly
 // the surface's picture, painted once for all that the figure touched.
 // tests/e2e/surface_view_x11_test.sh runs these on an X server too, where the
 // window's content is read back from the server.
@@ -14,13 +14,14 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <memory>
 
 #include "engine/engine.h"
-#include "engine/simulated_platform.h"
 #include "figures/figure_table.h"
+#include "host/step_timer.h"
 #include "settings/memory_store.h"
 #include "toolkit/qt_platform.h"
 #include "toolkit/x11_desktop.h"
@@ -68,32 +69,53 @@ bool ShowExposed(SurfaceView& view) {
   return view.windowHandle() && view.windowHandle()->isExposed();
 }
 
-// Runs 40 figures on the view; counts the yields after which the window did not
+// Runs 40 figures on the view from the event loop, one step straight after the
+// other; counts the start and the steps, and those after which the window did not
 // show exactly the surface's picture.
-struct YieldCheck {
-  int yields = 0;
+struct StepCheck {
+  int shows = 0;
   int differing = 0;
 };
-YieldCheck DrawAndCompareAtEachYield(SurfaceView& view) {
-  SimulatedPlatform platform(40, 0, 7);
-  QtEnginePlatform host;
-  YieldCheck check;
-  platform.SetYieldHandler([&] {
-    host.Yield();
-    ++check.yields;
-    if (!ShowsSoon(view, view.surface().image().convertToFormat(QImage::Format_RGB32))) {
-      ++check.differing;
+StepCheck DrawAndCompareAfterEachStep(SurfaceView& view) {
+  class CompareAfterEachStep final : public EngineObserver {
+   public:
+    CompareAfterEachStep(SurfaceView& view, ModuleState& state) : view_(view), state_(state) {}
+    StepCheck check;
+    void OnFigure(int, int, const FigureContext&) override { state_.FigureDelay = 0; }
+    void OnWait(std::int32_t) override {
+      // From the event loop, after the step has shown what it drew.
+      QTimer::singleShot(0, [this] {
+        Check();
+        if (check.shows == 41) view_.Unregister();
+      });
     }
-  });
+    void Check() {
+      ++check.shows;
+      if (!ShowsSoon(view_, view_.surface().image().convertToFormat(QImage::Format_RGB32))) {
+        ++check.differing;
+      }
+    }
+
+   private:
+    SurfaceView& view_;
+    ModuleState& state_;
+  };
+  QtEnginePlatform platform;
   MemoryStore store;
   store.Set(kAppName, kSectionName, "ClearFreq", "15");
   ModuleState state{};
-  Mt64Random random;
+  Mt64Random random(7);
   CurveControls curve{};
-  FigureStartCounter figures(platform);
-  EngineServices services{platform, store, state, random, curve, StandardFigures(), &figures};
-  RunDrawing(view.surface(), 3, services);
-  return check;
+  CompareAfterEachStep compare(view, state);
+  EngineServices services{platform, store, state, random, curve, StandardFigures(), &compare};
+  StepTimer steps(view, 3, services);
+  steps.Start();
+  compare.Check();  // the background, shown before the first figure
+  const QDeadlineTimer deadline(30000);
+  while (steps.running() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
+  return compare.check;
 }
 
 // A view as the saver's window is: shown from a picture shared with the X server
@@ -115,21 +137,21 @@ bool HasToolkitBuffer(QWidget& window) {
   return store && store->paintDevice();
 }
 
-TEST(SurfaceView, AfterEachYieldTheWindowShowsTheWholePicturePaintedOnce) {
+TEST(SurfaceView, AfterEachStepTheWindowShowsTheWholePicturePaintedOnce) {
   SurfaceView view;
   view.resize(320, 240);
   ASSERT_TRUE(ShowExposed(view));
   PaintCounter counter;
   view.installEventFilter(&counter);
-  const YieldCheck check = DrawAndCompareAtEachYield(view);
-  EXPECT_GE(check.yields, 40);
+  const StepCheck check = DrawAndCompareAfterEachStep(view);
+  EXPECT_GE(check.shows, 40);
   EXPECT_EQ(check.differing, 0);
-  EXPECT_LE(counter.paints, check.yields);
+  EXPECT_LE(counter.paints, check.shows);
   // A handful of rectangles, not one per drawing call.
   EXPECT_LE(counter.mostRects, 4 * ImageSurface::kMaxDirtyRects);
 }
 
-TEST(SurfaceView, HoweverTheSaversWindowIsShownItShowsThePictureAfterEachYield) {
+TEST(SurfaceView, HoweverTheSaversWindowIsShownItShowsThePictureAfterEachStep) {
   struct Way {
     const char* name;
     std::function<std::unique_ptr<SurfaceView>()> make;
@@ -155,8 +177,8 @@ TEST(SurfaceView, HoweverTheSaversWindowIsShownItShowsThePictureAfterEachYield) 
     const std::unique_ptr<SurfaceView> view = way.make();
     view->resize(320, 240);
     ASSERT_TRUE(ShowExposed(*view));
-    const YieldCheck check = DrawAndCompareAtEachYield(*view);
-    EXPECT_GE(check.yields, 40);
+    const StepCheck check = DrawAndCompareAfterEachStep(*view);
+    EXPECT_GE(check.shows, 40);
     EXPECT_EQ(check.differing, 0);
     // A frame held once: in the shared picture, or else in the toolkit's buffer.
     if (X11SharesPictures()) {
@@ -169,7 +191,7 @@ TEST(SurfaceView, ShownFromASharedPictureAWindowUncoveredShowsThePictureAgain) {
   SharedPictureView view;
   view.resize(320, 240);
   ASSERT_TRUE(ShowExposed(view));
-  (void)DrawAndCompareAtEachYield(view);
+  (void)DrawAndCompareAfterEachStep(view);
   // Another window over it, then gone: the server asks for the uncovered part.
   QWidget cover(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
   cover.setGeometry(QRect(view.geometry().topLeft() + QPoint(40, 30), QSize(200, 150)));

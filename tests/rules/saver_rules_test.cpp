@@ -67,8 +67,6 @@ const char* NameOf(SaverState s) {
       return "Drawing";
     case SaverState::CheckingDrawing:
       return "CheckingDrawing";
-    case SaverState::Closing:
-      return "Closing";
     case SaverState::Finished:
       return "Finished";
   }
@@ -81,8 +79,6 @@ const char* NameOf(SaverEvent e) {
       return "Load";
     case SaverEvent::EngineStarted:
       return "EngineStarted";
-    case SaverEvent::EngineReturned:
-      return "EngineReturned";
     case SaverEvent::CheckStarted:
       return "CheckStarted";
     case SaverEvent::CheckEnded:
@@ -121,14 +117,14 @@ using S = SaverState;
 INSTANTIATE_TEST_SUITE_P(
     Lives, SaverLifeTest,
     ::testing::Values(
+        // The drawing runs between events: an unload ends it at once.
         LifeCase{"DrawsThenCloses",
-                 {E::Load, E::EngineStarted, E::Unload, E::EngineReturned},
-                 {S::Loaded, S::Drawing, S::Closing, S::Finished}},
-        // A second activation never starts a second engine.
+                 {E::Load, E::EngineStarted, E::Unload},
+                 {S::Loaded, S::Drawing, S::Finished}},
+        // A second activation never starts a second drawing, nor one after the close.
         LifeCase{"OneEnginePerWindow",
-                 {E::Load, E::EngineStarted, E::EngineStarted, E::Unload, E::EngineReturned,
-                  E::EngineStarted},
-                 {S::Loaded, S::Drawing, S::Drawing, S::Closing, S::Finished, S::Finished}},
+                 {E::Load, E::EngineStarted, E::EngineStarted, E::Unload, E::EngineStarted},
+                 {S::Loaded, S::Drawing, S::Drawing, S::Finished, S::Finished}},
         LifeCase{"RefusedPasswordGoesOnDrawing",
                  {E::Load, E::EngineStarted, E::CheckStarted, E::CheckStarted, E::CheckEnded},
                  {S::Loaded, S::Drawing, S::CheckingDrawing, S::CheckingDrawing, S::Drawing}},
@@ -143,12 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {E::Load, E::CheckStarted, E::CheckEnded, E::EngineStarted},
                  {S::Loaded, S::Checking, S::Loaded, S::Drawing}},
         // Ended from outside while the dialog is up.
-        LifeCase{"UnloadDuringTheCheck",
-                 {E::Load, E::EngineStarted, E::CheckStarted, E::Unload, E::CheckEnded,
-                  E::EngineReturned},
-                 {S::Loaded, S::Drawing, S::CheckingDrawing, S::Closing, S::Closing, S::Finished}},
+        LifeCase{
+            "UnloadDuringTheCheck",
+            {E::Load, E::EngineStarted, E::CheckStarted, E::Unload, E::CheckEnded,
+             E::EngineStarted},
+            {S::Loaded, S::Drawing, S::CheckingDrawing, S::Finished, S::Finished, S::Finished}},
         LifeCase{"NothingBeforeTheLoad",
-                 {E::EngineStarted, E::CheckStarted, E::EngineReturned, E::Load},
+                 {E::EngineStarted, E::CheckStarted, E::CheckEnded, E::Load},
                  {S::Created, S::Created, S::Created, S::Loaded}},
         LifeCase{"UnloadedWithoutALoad", {E::Unload, E::Load}, {S::Finished, S::Finished}}),
     [](const ::testing::TestParamInfo<LifeCase>& info) { return info.param.name; });

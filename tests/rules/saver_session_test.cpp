@@ -113,10 +113,8 @@ TEST_F(SessionTest, UnloadGivesEverythingBackOnce) {
   EXPECT_TRUE(session.Unload());
   EXPECT_EQ(system.flagCalls, (std::vector<char>{'A', 'r'}));
   EXPECT_EQ(desk.cursor, 1);
-  EXPECT_EQ(session.state(), SaverState::Closing);
-  EXPECT_FALSE(session.Unload());
-  session.EngineReturned();
   EXPECT_EQ(session.state(), SaverState::Finished);
+  EXPECT_FALSE(session.Unload());
   EXPECT_EQ(system.flagCalls.size(), 2u);
 }
 

@@ -12,14 +12,18 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <set>
+#include <utility>
 #include <vector>
 
-#include "support/fake_saver_system.h"
+#include "figures/figure_table.h"
 #include "host/saver_window.h"
 #include "host/surface_view.h"
+#include "settings/memory_store.h"
+#include "support/fake_saver_system.h"
 #include "toolkit/qt_platform.h"
 #include "toolkit/symbol_font.h"
 
@@ -98,21 +102,31 @@ TEST_P(SaverOnTwoScreens, DrawsOnThePrimaryCoversTheOtherAndCloses) {
   std::vector<QRect> coverGeometry;
   bool coverBlack = false;
   bool aliveBeforeInput = false;
-  // Stands in for the engine: looks once the windows are up, then sends the input
-  // to the cover and waits, as the engine waits between figures, until it closes.
-  SaverWindow* saver = nullptr;
-  SaverWindow w(system_, [&](Surface& surface, std::int16_t) {
-    QtEnginePlatform platform;
-    saverGeometry = saver->geometry();
-    const std::vector<QWidget*> covers = Covers(*saver);
+  // After the first figure, from the event loop: looks at the windows, then sends
+  // the input to the cover.
+  class LookAfterFirstFigure final : public EngineObserver {
+   public:
+    std::function<void()> look;
+    void OnWait(std::int32_t) override {
+      if (auto once = std::exchange(look, {})) QTimer::singleShot(0, once);
+    }
+  } observer;
+  QtEnginePlatform platform;
+  MemoryStore store;
+  ModuleState state{};
+  Mt64Random random;
+  CurveControls curve{};
+  EngineServices services{platform, store, state, random, curve, StandardFigures(), &observer};
+  SaverWindow w(system_, services);
+  observer.look = [&] {
+    saverGeometry = w.geometry();
+    const std::vector<QWidget*> covers = Covers(w);
     for (QWidget* c : covers) coverGeometry.push_back(c->geometry());
     if (covers.size() != 1) return;
     coverBlack = AllBlack(covers[0]->grab().toImage());
-    aliveBeforeInput = platform.IsWindow(surface.Hwnd());
+    aliveBeforeInput = platform.IsWindow(w.handle());
     Send(*covers[0], GetParam());
-    for (int i = 0; i < 200 && platform.IsWindow(surface.Hwnd()); ++i) platform.WaitForEvents(10);
-  });
-  saver = &w;
+  };
   bool finished = false;
   w.SetOnFinished([&] { finished = true; });
   w.Load();
