@@ -5,12 +5,14 @@
 // display control panel and keeps that disabled while it is open.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "engine/engine.h"
 #include "rules/dialog_placement.h"
 #include "rules/dialog_values.h"
 #include "win32/gdi_surface.h"
+#include "win32/timed_drawing.h"
 #include "win32/windows_api.h"
 
 namespace orvi {
@@ -35,8 +37,8 @@ class Win32ConfigDialog {
   Win32ConfigDialog(const Win32ConfigDialog&) = delete;
   Win32ConfigDialog& operator=(const Win32ConfigDialog&) = delete;
 
-  // Makes the dialog, loads it and runs its messages until it has unloaded and
-  // the preview's engine has returned. False when no dialog could be made.
+  // Makes the dialog, loads it and runs it on the dialog manager's loop until it
+  // has unloaded. False when no dialog could be made.
   bool Run();
 
  private:
@@ -76,6 +78,7 @@ class Win32ConfigDialog {
   HFONT font_ = nullptr;
   int dpi_ = 96;
   GdiSurface preview_;
+  std::unique_ptr<TimedDrawing> drawing_;
 
   // The controls' values, so that a change from code raises its event only once.
   int speed_ = kInitialSpeed;
@@ -88,8 +91,6 @@ class Win32ConfigDialog {
 
   WindowHandle panelWindow_ = 0;
   bool panelDisabled_ = false;
-  bool startPosted_ = false;
-  bool engineStarted_ = false;
   bool unloaded_ = false;
 };
 

@@ -62,9 +62,7 @@ class Win32Modes final : public StartModes {
     Program program;
     EngineServices services = program.Services();
     Win32SaverSystem system;
-    SaverWindow saver(instance_, system, [&services](Surface& surface, std::int16_t divisor) {
-      RunDrawing(surface, divisor, services);
-    });
+    SaverWindow saver(instance_, system, services);
     if (!saver.Load()) return 1;
     saver.RunUntilFinished();
     return 0;
