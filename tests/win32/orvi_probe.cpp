@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // orvi_probe: what the end-to-end tests ask Windows about orvi.scr from outside.
 //   orvi_probe active             the system's screen-saver-active flag (0 or 1)
+//   orvi_probe set-active 0|1     sets that flag, as the user's setting would
+//   orvi_probe crash PID          makes the process crash: a thread of its own
+//                                 that starts at an address with nothing there
 //   orvi_probe find TITLE         "left top width height pid" of the top-level
 //                                 window with that title; status 1 when none
 //   orvi_probe foreground         the title of the foreground window
@@ -13,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -52,11 +56,40 @@ std::wstring Widen(const char* s) {
   return w;
 }
 
+// Makes the process use the window system's driver, as a program with windows
+// does: under Wine the screen saver flag then follows the X server's own, as it
+// does for orvi.scr.
+void UseWindowDriver() {
+  if (HWND w = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr)) {
+    DestroyWindow(w);
+  }
+}
+
 int Active() {
+  UseWindowDriver();
   BOOL active = FALSE;
   SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
   std::printf("%d\n", active ? 1 : 0);
   return 0;
+}
+
+int SetActive(const char* value) {
+  UseWindowDriver();
+  const UINT active = std::strcmp(value, "1") == 0 ? 1 : 0;
+  return SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, active, nullptr, 0) ? 0 : 1;
+}
+
+int Crash(const char* pid) {
+  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, static_cast<DWORD>(std::atol(pid)));
+  if (!process) return 1;
+  // An access violation in the process's own thread: its unhandled-exception filter runs.
+  auto* nowhere = reinterpret_cast<LPTHREAD_START_ROUTINE>(std::uintptr_t{0x10});
+  HANDLE thread = CreateRemoteThread(process, nullptr, 0, nowhere, nullptr, 0, nullptr);
+  const bool made = thread != nullptr;
+  if (thread) CloseHandle(thread);
+  CloseHandle(process);
+  return made ? 0 : 1;
 }
 
 int Foreground() {
@@ -154,10 +187,14 @@ int Pane(int width, int height, const char* program) {
 int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
   if (what == "active") return Active();
+  if (what == "set-active" && argc == 3) return SetActive(argv[2]);
+  if (what == "crash" && argc == 3) return Crash(argv[2]);
   if (what == "find" && argc == 3) return Find(argv[2]);
   if (what == "foreground") return Foreground();
   if (what == "titled" && argc == 3) return Titled(argv[2]);
   if (what == "pane" && argc == 5) return Pane(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
-  std::fprintf(stderr, "usage: orvi_probe active | find TITLE | titled TITLE | pane W H PROGRAM\n");
+  std::fprintf(stderr,
+               "usage: orvi_probe active | set-active 0|1 | crash PID | find TITLE | foreground |"
+               " titled TITLE | pane W H PROGRAM\n");
   return 2;
 }
