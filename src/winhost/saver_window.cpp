@@ -134,6 +134,13 @@ void SaverWindow::RequestUnload() {
   SendMessageW(window_, WM_CLOSE, 0, 0);
 }
 
+void SaverWindow::PostUnloadRequest() {
+  // Posted, not sent: the activation is still changing hands while its
+  // messages are handled, and the password dialog would take part in that.
+  if (!session_.takesInput() || closePosted_) return;
+  closePosted_ = PostMessageW(window_, WM_CLOSE, 0, 0) != FALSE;
+}
+
 void SaverWindow::Unload() {
   if (!session_.Unload()) return;
   // No further step: the drawing ends with the window, between two figures.
@@ -161,7 +168,16 @@ LRESULT SaverWindow::Handle(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       break;
+    case WM_ACTIVATEAPP:
+      // Another program took the foreground (a prompt, a notification): the user
+      // is back, as with a key.
+      if (!wp) PostUnloadRequest();
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) == WA_INACTIVE) PostUnloadRequest();
+      break;
     case WM_CLOSE:
+      closePosted_ = false;
       if (IsUnloaded(session_.state()) || session_.QueryUnload(FromHwnd(window_))) Unload();
       return 0;
     case WM_PAINT:

@@ -2,8 +2,8 @@
 // orviSvr on Win32, the full-screen saver: it covers the primary monitor (plain
 // black windows cover every other one), hides the cursor, starts over a copy of
 // the desktop and draws on itself a step at a time from its timer; a key, a
-// button or the fourth mouse move closes it, after the password check where the
-// system asks for one.
+// button, the fourth mouse move or the loss of the activation closes it, after
+// the password check where the system asks for one.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,7 @@ class SaverWindow {
   void CopyDesktop();
   void StartDrawing();
   void RequestUnload();
+  void PostUnloadRequest();
   void Unload();
 
   HINSTANCE instance_;
@@ -66,6 +67,9 @@ class SaverWindow {
   std::vector<HWND> covers_;
   std::unique_ptr<GdiSurface> surface_;
   std::unique_ptr<TimedDrawing> drawing_;
+  // A close request posted and not handled yet, so that several losses of the
+  // activation ask for the password once.
+  bool closePosted_ = false;
   Desk desk_;
   SaverSession session_{system_, desk_};
 };

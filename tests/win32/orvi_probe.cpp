@@ -8,6 +8,11 @@
 //                                 window with that title; status 1 when none
 //   orvi_probe foreground         the title of the foreground window
 //   orvi_probe titled TITLE       a plain window with that title until closed
+//   orvi_probe take-foreground TITLE
+//                                 such a window that shows itself, takes the
+//                                 foreground and prints "ready" when it has it
+//   orvi_probe post TITLE MSG WPARAM
+//                                 posts the message (numbers) to that window
 //   orvi_probe pane W H PROGRAM   a window with a W x H client area that starts
 //                                 "PROGRAM /p <its handle>", checks the child the
 //                                 program puts in it, destroys the window and
@@ -121,6 +126,34 @@ int Titled(const char* title) {
   return 0;
 }
 
+int TakeForeground(const char* title) {
+  HWND w = MakeWindow(Widen(title).c_str(), 300, 200, false);
+  if (!w) return 1;
+  ShowWindow(w, SW_SHOW);
+  SetForegroundWindow(w);
+  for (DWORD start = GetTickCount(); GetForegroundWindow() != w;) {
+    if (GetTickCount() - start > 10000) return 1;
+    Pump();
+    Sleep(20);
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
+
+int Post(const char* title, const char* msg, const char* wp) {
+  HWND w = FindWindowA(nullptr, title);
+  if (!w) return 1;
+  const auto message = static_cast<UINT>(std::strtoul(msg, nullptr, 0));
+  const auto wparam = static_cast<WPARAM>(std::strtoul(wp, nullptr, 0));
+  return PostMessageW(w, message, wparam, 0) ? 0 : 1;
+}
+
 int Pane(int width, int height, const char* program) {
   HWND pane = MakeWindow(L"Preview pane", width, height, true);
   if (!pane) return 1;
@@ -192,9 +225,12 @@ int main(int argc, char** argv) {
   if (what == "find" && argc == 3) return Find(argv[2]);
   if (what == "foreground") return Foreground();
   if (what == "titled" && argc == 3) return Titled(argv[2]);
+  if (what == "take-foreground" && argc == 3) return TakeForeground(argv[2]);
+  if (what == "post" && argc == 5) return Post(argv[2], argv[3], argv[4]);
   if (what == "pane" && argc == 5) return Pane(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
-  std::fprintf(stderr,
-               "usage: orvi_probe active | set-active 0|1 | crash PID | find TITLE | foreground |"
-               " titled TITLE | pane W H PROGRAM\n");
+  std::fprintf(
+      stderr,
+      "usage: orvi_probe active | set-active 0|1 | crash PID | find TITLE | foreground |"
+      " titled TITLE | take-foreground TITLE | post TITLE MSG WPARAM | pane W H PROGRAM\n");
   return 2;
 }
