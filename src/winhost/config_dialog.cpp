@@ -338,6 +338,8 @@ int DialogPixels(int twips, int dotsPerInch) {
 // ---- The panel ----------------------------------------------------------------------
 
 WindowHandle Win32PanelWindows::FindPanel() {
+  // The window the system named on the command line, whatever its title's language.
+  if (given_ && IsWindow(given_)) return FromHwnd(given_);
   HWND found = FindWindowA(nullptr, std::string(kPanelTitle).c_str());
   if (!found) found = FindWindowA(nullptr, kPanelTitle2);
   return FromHwnd(found);
@@ -362,10 +364,11 @@ void Win32PanelWindows::Enable(WindowHandle window, bool enabled) {
 // ---- The dialog ---------------------------------------------------------------------
 
 Win32ConfigDialog::Win32ConfigDialog(HINSTANCE instance, EngineServices& services,
-                                     PanelWindows& panel)
+                                     PanelWindows& panel, WindowHandle owner)
     : instance_(instance),
       services_(services),
       panel_(panel),
+      owner_(owner),
       preview_(DialogPixels(layout::kPreviewPic.width, DotsPerInchOf(nullptr)),
                DialogPixels(layout::kPreviewPic.height, DotsPerInchOf(nullptr)),
                DotsPerInchOf(nullptr)) {}
@@ -385,7 +388,7 @@ bool Win32ConfigDialog::Run() {
   const Template t = MakeTemplate();
   // The dialog manager's own loop gives the dialog its keys (Tab, Enter, Esc,
   // the access keys); the preview's steps come to it as timer messages.
-  const INT_PTR ended = DialogBoxIndirectParamW(instance_, t.get(), nullptr, DialogProc,
+  const INT_PTR ended = DialogBoxIndirectParamW(instance_, t.get(), ToHwnd(owner_), DialogProc,
                                                 reinterpret_cast<LPARAM>(this));
   return ended != -1 && dialog_ != nullptr;
 }
@@ -834,9 +837,11 @@ INT_PTR Win32ConfigDialog::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   return FALSE;
 }
 
-int RunConfigureDialog(HINSTANCE instance, EngineServices& services) {
-  Win32PanelWindows panel;
-  Win32ConfigDialog dialog(instance, services, panel);
+int RunConfigureDialog(HINSTANCE instance, EngineServices& services, HWND owner) {
+  // A handle that names no window is as none; one of a child names its top-level window.
+  owner = owner && IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : nullptr;
+  Win32PanelWindows panel(owner);
+  Win32ConfigDialog dialog(instance, services, panel, FromHwnd(owner));
   return dialog.Run() ? 0 : 1;
 }
 

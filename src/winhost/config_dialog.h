@@ -21,18 +21,25 @@ namespace orvi {
 // nearest pixel: every place and size of the dialog goes through here.
 int DialogPixels(int twips, int dotsPerInch);
 
-// The panel on the desktop: "Display Properties", or "Screen Saver Settings" as
-// current versions of Windows title it.
+// The panel on the desktop: the window the command line names (/c:HWND), else
+// the one titled "Display Properties", or "Screen Saver Settings" as current
+// versions of Windows title it.
 class Win32PanelWindows final : public PanelWindows {
  public:
+  explicit Win32PanelWindows(HWND given = nullptr) : given_(given) {}
   WindowHandle FindPanel() override;
   std::optional<Placement> PlacementOf(WindowHandle window) override;
   void Enable(WindowHandle window, bool enabled) override;
+
+ private:
+  HWND given_;
 };
 
 class Win32ConfigDialog {
  public:
-  Win32ConfigDialog(HINSTANCE instance, EngineServices& services, PanelWindows& panel);
+  // owner: the window the dialog belongs to (it stays above it), or 0.
+  Win32ConfigDialog(HINSTANCE instance, EngineServices& services, PanelWindows& panel,
+                    WindowHandle owner = 0);
   ~Win32ConfigDialog();
   Win32ConfigDialog(const Win32ConfigDialog&) = delete;
   Win32ConfigDialog& operator=(const Win32ConfigDialog&) = delete;
@@ -74,6 +81,7 @@ class Win32ConfigDialog {
   HINSTANCE instance_;
   EngineServices& services_;
   PanelWindows& panel_;
+  WindowHandle owner_;
   HWND dialog_ = nullptr;
   HFONT font_ = nullptr;
   int dpi_ = 96;
@@ -94,7 +102,8 @@ class Win32ConfigDialog {
   bool unloaded_ = false;
 };
 
-// The configure mode of orvi.scr: the dialog until it unloads. The exit status.
-int RunConfigureDialog(HINSTANCE instance, EngineServices& services);
+// The configure mode of orvi.scr: the dialog until it unloads, over the window
+// the command line named when there is one. The exit status.
+int RunConfigureDialog(HINSTANCE instance, EngineServices& services, HWND owner = nullptr);
 
 }  // namespace orvi
