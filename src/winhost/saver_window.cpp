@@ -95,6 +95,22 @@ void SaverWindow::DropCovers() {
   covers_.clear();
 }
 
+void SaverWindow::FollowDisplays() {
+  // A new resolution or monitor layout: the window covers the new primary
+  // monitor and the covers the others. The drawing goes on at the new size,
+  // its logical scale stretched over it; what was drawn is gone.
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  if (width <= 0 || height <= 0) return;
+  SetWindowPos(window_, HWND_TOPMOST, 0, 0, width, height, SWP_NOACTIVATE);
+  if (width != surface_->Width() || height != surface_->Height()) {
+    surface_->Resize(width, height);
+    surface_->Touched(RECT{0, 0, width, height});
+  }
+  DropCovers();
+  MakeCovers();
+  for (HWND cover : covers_) ShowWindow(cover, SW_SHOWNOACTIVATE);
+}
+
 void SaverWindow::CopyDesktop() {
   // The window covers the screen, so the copy is one to one.
   RECT outer{};
@@ -175,6 +191,9 @@ LRESULT SaverWindow::Handle(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_ACTIVATE:
       if (LOWORD(wp) == WA_INACTIVE) PostUnloadRequest();
+      break;
+    case WM_DISPLAYCHANGE:
+      FollowDisplays();
       break;
     case WM_CLOSE:
       closePosted_ = false;

@@ -58,6 +58,7 @@ class SaverWindow {
   void StartDrawing();
   void RequestUnload();
   void PostUnloadRequest();
+  void FollowDisplays();
   void Unload();
 
   HINSTANCE instance_;

@@ -11,6 +11,8 @@
 //   orvi_probe take-foreground TITLE
 //                                 such a window that shows itself, takes the
 //                                 foreground and prints "ready" when it has it
+//   orvi_probe set-mode W H       changes the primary display's resolution, as
+//                                 the display settings do; status 1 when refused
 //   orvi_probe post TITLE MSG WPARAM
 //                                 posts the message (numbers) to that window
 //   orvi_probe pane W H PROGRAM   a window with a W x H client area that starts
@@ -154,6 +156,17 @@ int Post(const char* title, const char* msg, const char* wp) {
   return PostMessageW(w, message, wparam, 0) ? 0 : 1;
 }
 
+int SetMode(int width, int height) {
+  DEVMODEW mode{};
+  mode.dmSize = sizeof mode;
+  mode.dmPelsWidth = static_cast<DWORD>(width);
+  mode.dmPelsHeight = static_cast<DWORD>(height);
+  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+  const LONG result = ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr);
+  if (result != DISP_CHANGE_SUCCESSFUL) std::printf("refused: %ld\n", result);
+  return result == DISP_CHANGE_SUCCESSFUL ? 0 : 1;
+}
+
 int Pane(int width, int height, const char* program) {
   HWND pane = MakeWindow(L"Preview pane", width, height, true);
   if (!pane) return 1;
@@ -226,11 +239,12 @@ int main(int argc, char** argv) {
   if (what == "foreground") return Foreground();
   if (what == "titled" && argc == 3) return Titled(argv[2]);
   if (what == "take-foreground" && argc == 3) return TakeForeground(argv[2]);
+  if (what == "set-mode" && argc == 4) return SetMode(std::atoi(argv[2]), std::atoi(argv[3]));
   if (what == "post" && argc == 5) return Post(argv[2], argv[3], argv[4]);
   if (what == "pane" && argc == 5) return Pane(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
-  std::fprintf(
-      stderr,
-      "usage: orvi_probe active | set-active 0|1 | crash PID | find TITLE | foreground |"
-      " titled TITLE | take-foreground TITLE | post TITLE MSG WPARAM | pane W H PROGRAM\n");
+  std::fprintf(stderr,
+               "usage: orvi_probe active | set-active 0|1 | crash PID | find TITLE | foreground |"
+               " titled TITLE | take-foreground TITLE | set-mode W H | post TITLE MSG WPARAM |"
+               " pane W H PROGRAM\n");
   return 2;
 }
