@@ -3,13 +3,16 @@
 # orvi.scr's cost while it waits between figures under Wine: runs `orvi.scr /s` at
 # SPEED (5 unless given) on a 1920 x 1080 Xvfb for SECONDS and reports the CPU time
 # of the saver, of the wineserver and of the X server as a share of one core, and
-# the saver's CPU time per figure.
-# usage: bench/surfaces/saver_cpu_wine.sh [WINDOWS_BUILD] [SECONDS] [SPEED]
+# the saver's CPU time per figure. STYLE 1 (Eclectic) spreads the figures evenly
+# over the kinds, so that one costly kind drawn often does not swing the figures
+# from run to run as it does with the default style.
+# usage: bench/surfaces/saver_cpu_wine.sh [WINDOWS_BUILD] [SECONDS] [SPEED] [STYLE]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build-windows}
 seconds=${2:-20}
 speed=${3:-5}
+style=${4:-}
 scr="$build/src/winhost/orvi.scr"
 [ -f "$scr" ] || { echo "no $scr; build the windows preset first" >&2; exit 1; }
 source tests/win32/wine_common.sh
@@ -22,6 +25,9 @@ trap cleanup EXIT
 wine_display 1920x1080
 wine_start
 wine reg add 'HKCU\Software\Quilmor\Orvi' /v Speed /d "$speed" /f >/dev/null 2>&1
+if [ -n "$style" ]; then
+  wine reg add 'HKCU\Software\Quilmor\Orvi' /v Style /d "$style" /f >/dev/null 2>&1
+fi
 
 # utime + stime of a process, in clock ticks.
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
