@@ -6,10 +6,10 @@
 # window (WM_DISPLAYCHANGE), and the saver then covers the new screen, smaller or
 # larger, and goes on drawing.
 source "$(dirname "$0")/e2e_common.sh" "$@"
-command -v Xephyr >/dev/null || {
+if ! command -v Xephyr >/dev/null; then
   echo "Xephyr is missing (xserver-xephyr)"
   exit 77
-}
+fi
 
 # The wineserver keeps the display it started on: it starts again on Xephyr's.
 wineserver -k >/dev/null 2>&1 || true
@@ -18,7 +18,8 @@ fd_file="$WORK/xephyr.fd"
 Xephyr -displayfd 3 -screen 1024x768 -br -nolisten tcp -noreset 3>"$fd_file" >/dev/null 2>&1 &
 STARTED+=($!)
 wait_for 10 test -s "$fd_file"
-export DISPLAY=":$(head -n1 "$fd_file")"
+DISPLAY=":$(head -n1 "$fd_file")"
+export DISPLAY
 wineserver -p >/dev/null 2>&1 </dev/null
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 
