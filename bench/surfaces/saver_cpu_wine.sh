@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # orvi.scr's cost while it waits between figures under Wine: runs `orvi.scr /s` at
-# speed 5 on a 1920 x 1080 Xvfb for SECONDS and reports the CPU time of the saver,
-# of the wineserver and of the X server as a share of one core.
-# usage: bench/surfaces/saver_cpu_wine.sh [WINDOWS_BUILD] [SECONDS]
+# SPEED (5 unless given) on a 1920 x 1080 Xvfb for SECONDS and reports the CPU time
+# of the saver, of the wineserver and of the X server as a share of one core, and
+# the saver's CPU time per figure. STYLE 1 (Eclectic) spreads the figures evenly
+# over the kinds, so that one costly kind drawn often does not swing the figures
+# from run to run as it does with the default style.
+# usage: bench/surfaces/saver_cpu_wine.sh [WINDOWS_BUILD] [SECONDS] [SPEED] [STYLE]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build-windows}
 seconds=${2:-20}
+speed=${3:-5}
+style=${4:-}
 scr="$build/src/winhost/orvi.scr"
 [ -f "$scr" ] || { echo "no $scr; build the windows preset first" >&2; exit 1; }
 source tests/win32/wine_common.sh
@@ -19,7 +24,10 @@ cleanup() {
 trap cleanup EXIT
 wine_display 1920x1080
 wine_start
-wine reg add 'HKCU\Software\Quilmor\Orvi' /v Speed /d 5 /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Quilmor\Orvi' /v Speed /d "$speed" /f >/dev/null 2>&1
+if [ -n "$style" ]; then
+  wine reg add 'HKCU\Software\Quilmor\Orvi' /v Style /d "$style" /f >/dev/null 2>&1
+fi
 
 # utime + stime of a process, in clock ticks.
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -49,9 +57,12 @@ sleep 2  # start-up is not the wait
 s0=$(ticks "$proc"); w0=$(ticks "$server"); x0=$(ticks "$WINE_XVFB_PID"); t0=$(date +%s%N)
 sleep "$seconds"
 s1=$(ticks "$proc"); w1=$(ticks "$server"); x1=$(ticks "$WINE_XVFB_PID"); t1=$(date +%s%N)
-printf "%-7s %12s %14s %12s\n" speed "orvi.scr %" "wineserver %" "Xvfb %"
-awk -v s=$((s1 - s0)) -v w=$((w1 - w0)) -v x=$((x1 - x0)) -v hz="$hz" -v ns=$((t1 - t0)) 'BEGIN {
+delay=$((57 + (15 - speed) * (15 - speed) * (15 - speed)))
+printf "%-7s %12s %14s %12s %16s\n" speed "orvi.scr %" "wineserver %" "Xvfb %" "ms CPU/figure"
+awk -v s=$((s1 - s0)) -v w=$((w1 - w0)) -v x=$((x1 - x0)) -v hz="$hz" -v ns=$((t1 - t0)) \
+  -v speed="$speed" -v delay="$delay" 'BEGIN {
   wall = ns / 1e9
-  printf "%-7s %11.2f%% %13.2f%% %11.2f%%\n", 5, 100 * s / hz / wall, 100 * w / hz / wall, 100 * x / hz / wall
+  printf "%-7s %11.2f%% %13.2f%% %11.2f%% %16.2f\n", speed, 100 * s / hz / wall, 100 * w / hz / wall,
+    100 * x / hz / wall, 1000 * s / hz / (wall * 1000 / delay)
 }'
-echo "(percent of one core over ${seconds}s; one figure every 1057 ms at speed 5)"
+echo "(percent of one core over ${seconds}s; one figure every $delay ms at speed $speed)"

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The engine's platform on Win32: the system's millisecond tick, IsWindow, one pass
 // over the thread's pending messages, and a wait that sleeps in
-// MsgWaitForMultipleObjects until a message or the deadline, without polling.
+// MsgWaitForMultipleObjects until a message or the deadline, without polling. The
+// windows of orvi.scr call neither of the last two: they step their drawings from
+// their own message loop (TimedDrawing).
 #pragma once
 
 #include "win32/windows_api.h"

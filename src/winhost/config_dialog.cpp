@@ -28,17 +28,12 @@ namespace layout = dialog_layout;
 
 constexpr wchar_t kPreviewClass[] = L"OrviPreviewPic";
 constexpr char kPanelTitle2[] = "Screen Saver Settings";
-// Posted once the dialog is first shown or activated: the engine then runs
-// inside the handling of this message.
-constexpr UINT kStartPreview = WM_APP + 1;
 // The dialog's font, in points at the screen's density.
 constexpr int kFontPoints = 8;
 
-// The open dialog, for the keyboard hook, and the panel it keeps disabled, for
-// the ways out that pass no handler of the dialog.
-HWND g_dialog = nullptr;
+// The panel the dialog keeps disabled, for the ways out that pass no handler of
+// the dialog.
 HWND g_disabledPanel = nullptr;
-HHOOK g_keyboardHook = nullptr;
 LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
 std::terminate_handler g_previousTerminate = nullptr;
 
@@ -96,24 +91,6 @@ LONG WINAPI PanelOnCrash(EXCEPTION_POINTERS* info) {
   EnableDisabledPanel();
   if (g_previousTerminate) g_previousTerminate();
   std::abort();
-}
-
-// ---- Keyboard ---------------------------------------------------------------------
-
-// The engine's yields dispatch the thread's messages themselves; this hook gives
-// the dialog its keys first, so that Tab, Enter, Esc and the access keys work
-// while the preview runs.
-LRESULT CALLBACK DialogKeys(int code, WPARAM wp, LPARAM lp) {
-  if (code == HC_ACTION && wp == PM_REMOVE && g_dialog) {
-    MSG* msg = reinterpret_cast<MSG*>(lp);
-    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST &&
-        IsDialogMessageW(g_dialog, msg)) {
-      msg->message = WM_NULL;
-      msg->wParam = 0;
-      msg->lParam = 0;
-    }
-  }
-  return CallNextHookEx(g_keyboardHook, code, wp, lp);
 }
 
 // ---- The dialog template ----------------------------------------------------------
@@ -361,6 +338,8 @@ int DialogPixels(int twips, int dotsPerInch) {
 // ---- The panel ----------------------------------------------------------------------
 
 WindowHandle Win32PanelWindows::FindPanel() {
+  // The window the system named on the command line, whatever its title's language.
+  if (given_ && IsWindow(given_)) return FromHwnd(given_);
   HWND found = FindWindowA(nullptr, std::string(kPanelTitle).c_str());
   if (!found) found = FindWindowA(nullptr, kPanelTitle2);
   return FromHwnd(found);
@@ -385,10 +364,11 @@ void Win32PanelWindows::Enable(WindowHandle window, bool enabled) {
 // ---- The dialog ---------------------------------------------------------------------
 
 Win32ConfigDialog::Win32ConfigDialog(HINSTANCE instance, EngineServices& services,
-                                     PanelWindows& panel)
+                                     PanelWindows& panel, WindowHandle owner)
     : instance_(instance),
       services_(services),
       panel_(panel),
+      owner_(owner),
       preview_(DialogPixels(layout::kPreviewPic.width, DotsPerInchOf(nullptr)),
                DialogPixels(layout::kPreviewPic.height, DotsPerInchOf(nullptr)),
                DotsPerInchOf(nullptr)) {}
@@ -406,15 +386,11 @@ bool Win32ConfigDialog::Run() {
   RegisterSurfacePictureClass(instance_, kPreviewClass);
 
   const Template t = MakeTemplate();
-  dialog_ = CreateDialogIndirectParamW(instance_, t.get(), nullptr, DialogProc,
-                                       reinterpret_cast<LPARAM>(this));
-  if (!dialog_) return false;
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return true;
+  // The dialog manager's own loop gives the dialog its keys (Tab, Enter, Esc,
+  // the access keys); the preview's steps come to it as timer messages.
+  const INT_PTR ended = DialogBoxIndirectParamW(instance_, t.get(), ToHwnd(owner_), DialogProc,
+                                                reinterpret_cast<LPARAM>(this));
+  return ended != -1 && dialog_ != nullptr;
 }
 
 INT_PTR CALLBACK Win32ConfigDialog::DialogProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
@@ -430,8 +406,6 @@ INT_PTR CALLBACK Win32ConfigDialog::DialogProc(HWND w, UINT msg, WPARAM wp, LPAR
 }
 
 void Win32ConfigDialog::Init() {
-  g_dialog = dialog_;
-  g_keyboardHook = SetWindowsHookExW(WH_GETMESSAGE, DialogKeys, nullptr, GetCurrentThreadId());
   KeepDialogManagerScalingOff(dialog_);
 
   HWND picture = Item(ids::kPreviewPic);
@@ -461,6 +435,7 @@ void Win32ConfigDialog::Init() {
 
   LayOut(DotsPerInchOf(dialog_));
   Load();
+  StartPreview();
 }
 
 void Win32ConfigDialog::LayOut(int dotsPerInch) {
@@ -622,12 +597,10 @@ void Win32ConfigDialog::EnablePanelAgain() {
 }
 
 void Win32ConfigDialog::StartPreview() {
-  if (engineStarted_ || unloaded_) return;
-  engineStarted_ = true;
-  RedrawWindow(dialog_, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  // Returns once the picture is gone, when the dialog unloads.
-  RunDrawing(preview_, kPreviewDivisor, services_);
+  if (drawing_ || unloaded_) return;
+  // The first figure comes once the dialog has shown and painted itself.
+  drawing_ = std::make_unique<TimedDrawing>(preview_, kPreviewDivisor, services_);
+  if (!drawing_->Start(dialog_)) drawing_.reset();
 }
 
 bool Win32ConfigDialog::Save() {
@@ -650,9 +623,10 @@ bool Win32ConfigDialog::Save() {
 void Win32ConfigDialog::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  if (drawing_) drawing_->Stop();
   // Enabled before the dialog goes, so that the panel takes the activation back.
   EnablePanelAgain();
-  DestroyWindow(dialog_);
+  EndDialog(dialog_, IDOK);
 }
 
 // ---- Controls -------------------------------------------------------------------------
@@ -829,19 +803,9 @@ LRESULT CALLBACK Win32ConfigDialog::BarProc(HWND w, UINT msg, WPARAM wp, LPARAM 
 
 INT_PTR Win32ConfigDialog::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_SHOWWINDOW:
-      if (!wp) break;
-      [[fallthrough]];
-    case WM_ACTIVATE:
-      if (msg == WM_ACTIVATE && LOWORD(wp) == WA_INACTIVE) break;
-      if (!startPosted_) {
-        startPosted_ = true;
-        PostMessageW(dialog_, kStartPreview, 0, 0);
-      }
+    case WM_TIMER:
+      if (drawing_ && drawing_->OnTimer(dialog_, wp)) return TRUE;
       break;
-    case kStartPreview:
-      StartPreview();
-      return TRUE;
     case WM_COMMAND:
       OnCommand(LOWORD(wp), HIWORD(wp));
       return TRUE;
@@ -868,12 +832,9 @@ INT_PTR Win32ConfigDialog::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     case WM_DESTROY:
       // Also when something else than OK or Cancel ends the dialog.
+      if (drawing_) drawing_->Stop();
       EnablePanelAgain();
       unloaded_ = true;
-      if (g_keyboardHook) UnhookWindowsHookEx(g_keyboardHook);
-      g_keyboardHook = nullptr;
-      g_dialog = nullptr;
-      PostQuitMessage(0);
       break;
     default:
       break;
@@ -881,9 +842,11 @@ INT_PTR Win32ConfigDialog::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   return FALSE;
 }
 
-int RunConfigureDialog(HINSTANCE instance, EngineServices& services) {
-  Win32PanelWindows panel;
-  Win32ConfigDialog dialog(instance, services, panel);
+int RunConfigureDialog(HINSTANCE instance, EngineServices& services, HWND owner) {
+  // A handle that names no window is as none; one of a child names its top-level window.
+  owner = owner && IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : nullptr;
+  Win32PanelWindows panel(owner);
+  Win32ConfigDialog dialog(instance, services, panel, FromHwnd(owner));
   return dialog.Run() ? 0 : 1;
 }
 

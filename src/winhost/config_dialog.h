@@ -5,12 +5,14 @@
 // display control panel and keeps that disabled while it is open.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "engine/engine.h"
 #include "rules/dialog_placement.h"
 #include "rules/dialog_values.h"
 #include "win32/gdi_surface.h"
+#include "win32/timed_drawing.h"
 #include "win32/windows_api.h"
 
 namespace orvi {
@@ -19,24 +21,31 @@ namespace orvi {
 // nearest pixel: every place and size of the dialog goes through here.
 int DialogPixels(int twips, int dotsPerInch);
 
-// The panel on the desktop: "Display Properties", or "Screen Saver Settings" as
-// current versions of Windows title it.
+// The panel on the desktop: the window the command line names (/c:HWND), else
+// the one titled "Display Properties", or "Screen Saver Settings" as current
+// versions of Windows title it.
 class Win32PanelWindows final : public PanelWindows {
  public:
+  explicit Win32PanelWindows(HWND given = nullptr) : given_(given) {}
   WindowHandle FindPanel() override;
   std::optional<Placement> PlacementOf(WindowHandle window) override;
   void Enable(WindowHandle window, bool enabled) override;
+
+ private:
+  HWND given_;
 };
 
 class Win32ConfigDialog {
  public:
-  Win32ConfigDialog(HINSTANCE instance, EngineServices& services, PanelWindows& panel);
+  // owner: the window the dialog belongs to (it stays above it), or 0.
+  Win32ConfigDialog(HINSTANCE instance, EngineServices& services, PanelWindows& panel,
+                    WindowHandle owner = 0);
   ~Win32ConfigDialog();
   Win32ConfigDialog(const Win32ConfigDialog&) = delete;
   Win32ConfigDialog& operator=(const Win32ConfigDialog&) = delete;
 
-  // Makes the dialog, loads it and runs its messages until it has unloaded and
-  // the preview's engine has returned. False when no dialog could be made.
+  // Makes the dialog, loads it and runs it on the dialog manager's loop until it
+  // has unloaded. False when no dialog could be made.
   bool Run();
 
  private:
@@ -73,10 +82,12 @@ class Win32ConfigDialog {
   HINSTANCE instance_;
   EngineServices& services_;
   PanelWindows& panel_;
+  WindowHandle owner_;
   HWND dialog_ = nullptr;
   HFONT font_ = nullptr;
   int dpi_ = 96;
   GdiSurface preview_;
+  std::unique_ptr<TimedDrawing> drawing_;
 
   // The controls' values, so that a change from code raises its event only once.
   int speed_ = kInitialSpeed;
@@ -89,12 +100,11 @@ class Win32ConfigDialog {
 
   WindowHandle panelWindow_ = 0;
   bool panelDisabled_ = false;
-  bool startPosted_ = false;
-  bool engineStarted_ = false;
   bool unloaded_ = false;
 };
 
-// The configure mode of orvi.scr: the dialog until it unloads. The exit status.
-int RunConfigureDialog(HINSTANCE instance, EngineServices& services);
+// The configure mode of orvi.scr: the dialog until it unloads, over the window
+// the command line named when there is one. The exit status.
+int RunConfigureDialog(HINSTANCE instance, EngineServices& services, HWND owner = nullptr);
 
 }  // namespace orvi

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "rules/titles.h"
 #include "win32/gdi_surface.h"
+#include "win32/timed_drawing.h"
 #include "win32/win32_platform.h"
 #include "winhost/win_system.h"
 
@@ -20,11 +21,17 @@ void NoSuchWindow(std::uint32_t pane) {
   ReportError("/p " + std::to_string(pane) + ": no such window");
 }
 
+// The pane's picture ends the preview's message loop as it goes.
+LRESULT CALLBACK PanePictureProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCDESTROY) PostQuitMessage(0);
+  return SurfacePictureProc(w, msg, wp, lp);
+}
+
 }  // namespace
 
-void RegisterSurfacePictureClass(HINSTANCE instance, const wchar_t* name) {
+void RegisterSurfacePictureClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc) {
   WNDCLASSW wc{};
-  wc.lpfnWndProc = SurfacePictureProc;
+  wc.lpfnWndProc = proc;
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.lpszClassName = name;
@@ -46,8 +53,7 @@ LRESULT CALLBACK SurfacePictureProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_NCDESTROY:
-      // Destroyed with its parent: the surface outlives the window and draws on
-      // until the engine sees the window gone.
+      // Destroyed with its parent: the surface outlives the window.
       if (surface) surface->AttachWindow(nullptr);
       SetWindowLongPtrW(w, GWLP_USERDATA, 0);
       break;
@@ -69,7 +75,7 @@ int RunPreview(HINSTANCE instance, std::uint32_t pane, EngineServices& services)
   GetClientRect(parent, &client);
   const int width = client.right, height = client.bottom;
 
-  RegisterSurfacePictureClass(instance, kPreviewClass);
+  RegisterSurfacePictureClass(instance, kPreviewClass, PanePictureProc);
 
   auto surface = std::make_unique<GdiSurface>(width, height);
   // The picture is made a child of the pane from the start: the pane's client size
@@ -85,7 +91,21 @@ int RunPreview(HINSTANCE instance, std::uint32_t pane, EngineServices& services)
   }
   surface->AttachWindow(picture);
   surface->SetDotsPerInch(DotsPerInchOf(picture));
-  RunDrawing(*surface, kPreviewDivisor, services);
+  // One step each time the timer says a figure is due, until the pane takes the
+  // picture with it (its end posts the quit) or the drawing finds it gone.
+  TimedDrawing drawing(*surface, kPreviewDivisor, services);
+  if (drawing.Start(picture)) {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      if (msg.message == WM_TIMER && drawing.OnTimer(msg.hwnd, msg.wParam)) {
+        if (!drawing.running()) break;
+        continue;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  drawing.Stop();
   if (IsWindow(picture)) DestroyWindow(picture);
   return 0;
 }

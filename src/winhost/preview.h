@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The preview inside the control panel's pane: a child window of the pane's
-// client size at its top-left corner, the engine on it with divisor 3, until the
-// control panel destroys the pane.
+// client size at its top-left corner, the figures drawn on it with divisor 3 a
+// step at a time from its timer, until the control panel destroys the pane.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,9 @@ int RunPreview(HINSTANCE instance, std::uint32_t pane, EngineServices& services)
 // learns when it goes.
 LRESULT CALLBACK SurfacePictureProc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 
-// Registers a window class of such pictures under the name given.
-void RegisterSurfacePictureClass(HINSTANCE instance, const wchar_t* name);
+// Registers a window class of such pictures under the name given, with that
+// procedure or one that passes every message on to it.
+void RegisterSurfacePictureClass(HINSTANCE instance, const wchar_t* name,
+                                 WNDPROC proc = SurfacePictureProc);
 
 }  // namespace orvi

@@ -11,17 +11,13 @@ namespace {
 
 constexpr wchar_t kSaverClass[] = L"OrviSaver";
 constexpr wchar_t kCoverClass[] = L"OrviCover";
-// Posted once the window shows: the activation that starts the engine.
-constexpr UINT kActivate = WM_APP + 1;
-
-void YieldOnce() { PumpPendingMessages(); }
 
 std::wstring Widen(std::string_view s) { return std::wstring(s.begin(), s.end()); }
 
 }  // namespace
 
-SaverWindow::SaverWindow(HINSTANCE instance, Win32SaverSystem& system, EngineRun run)
-    : instance_(instance), system_(system), run_(std::move(run)) {
+SaverWindow::SaverWindow(HINSTANCE instance, Win32SaverSystem& system, EngineServices& services)
+    : instance_(instance), system_(system), services_(services) {
   WNDCLASSW wc{};
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = WindowProc;
@@ -38,7 +34,8 @@ SaverWindow::SaverWindow(HINSTANCE instance, Win32SaverSystem& system, EngineRun
 // A window torn down without its unload still gives the flags and cursor back:
 // the session does so as it goes.
 SaverWindow::~SaverWindow() {
-  for (HWND cover : covers_) DestroyWindow(cover);
+  drawing_.reset();
+  DropCovers();
   if (window_ && IsWindow(window_)) DestroyWindow(window_);
 }
 
@@ -58,8 +55,6 @@ bool SaverWindow::Load() {
   MakeCovers();
 
   session_.HideCursor();
-  YieldOnce();
-  if (IsUnloaded(session_.state())) return true;
   SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   CopyDesktop();
 
@@ -68,9 +63,16 @@ bool SaverWindow::Load() {
   SetForegroundWindow(window_);
   SetFocus(window_);
   UpdateWindow(window_);
-  // The activation may never come where no window manager gives focus: start anyway.
-  PostMessageW(window_, kActivate, 0, 0);
+  // Started here rather than on the activation, which may never come where no
+  // window manager gives focus.
+  StartDrawing();
   return true;
+}
+
+void SaverWindow::StartDrawing() {
+  if (!session_.StartEngine()) return;
+  drawing_ = std::make_unique<TimedDrawing>(*surface_, kFullScreenDivisor, services_);
+  if (!drawing_->Start(window_)) drawing_.reset();
 }
 
 void SaverWindow::MakeCovers() {
@@ -88,6 +90,27 @@ void SaverWindow::MakeCovers() {
   EnumDisplayMonitors(nullptr, nullptr, addCover, reinterpret_cast<LPARAM>(this));
 }
 
+void SaverWindow::DropCovers() {
+  for (HWND cover : covers_) DestroyWindow(cover);
+  covers_.clear();
+}
+
+void SaverWindow::FollowDisplays() {
+  // A new resolution or monitor layout: the window covers the new primary
+  // monitor and the covers the others. The drawing goes on at the new size,
+  // its logical scale stretched over it; what was drawn is gone.
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  if (width <= 0 || height <= 0) return;
+  SetWindowPos(window_, HWND_TOPMOST, 0, 0, width, height, SWP_NOACTIVATE);
+  if (width != surface_->Width() || height != surface_->Height()) {
+    surface_->Resize(width, height);
+    surface_->Touched(RECT{0, 0, width, height});
+  }
+  DropCovers();
+  MakeCovers();
+  for (HWND cover : covers_) ShowWindow(cover, SW_SHOWNOACTIVATE);
+}
+
 void SaverWindow::CopyDesktop() {
   // The window covers the screen, so the copy is one to one.
   RECT outer{};
@@ -101,16 +124,8 @@ void SaverWindow::CopyDesktop() {
   surface_->Touched(RECT{0, 0, surface_->Width(), surface_->Height()});
 }
 
-void SaverWindow::Desk::YieldOnce() { orvi::YieldOnce(); }
+void SaverWindow::Desk::YieldOnce() {}
 int SaverWindow::Desk::ShowCursor(bool show) { return ::ShowCursor(show ? TRUE : FALSE); }
-
-void SaverWindow::Activate() {
-  if (!session_.StartEngine()) return;
-  run_(*surface_, kFullScreenDivisor);
-  // The engine returns once the window is gone; should it stop while the window
-  // still stands, the saver ends as if closed, giving back the flags and cursor.
-  if (!IsUnloaded(session_.state())) Unload();
-}
 
 bool SaverWindow::OnInput(UINT msg) {
   switch (msg) {
@@ -135,12 +150,18 @@ void SaverWindow::RequestUnload() {
   SendMessageW(window_, WM_CLOSE, 0, 0);
 }
 
+void SaverWindow::PostUnloadRequest() {
+  // Posted, not sent: the activation is still changing hands while its
+  // messages are handled, and the password dialog would take part in that.
+  if (!session_.takesInput() || closePosted_) return;
+  closePosted_ = PostMessageW(window_, WM_CLOSE, 0, 0) != FALSE;
+}
+
 void SaverWindow::Unload() {
   if (!session_.Unload()) return;
-  for (HWND cover : covers_) DestroyWindow(cover);
-  covers_.clear();
-  // The surface stays: the engine may still be inside a figure and finds the
-  // window gone at its next check.
+  // No further step: the drawing ends with the window, between two figures.
+  if (drawing_) drawing_->Stop();
+  DropCovers();
   if (window_) DestroyWindow(window_);
 }
 
@@ -155,13 +176,26 @@ void SaverWindow::RunUntilFinished() {
 LRESULT SaverWindow::Handle(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   if (OnInput(msg)) return 0;
   switch (msg) {
-    case kActivate:
-      Activate();
-      return 0;
+    case WM_TIMER:
+      if (drawing_ && drawing_->OnTimer(w, wp)) {
+        // A drawing that ends while its window stands: the saver ends as if closed.
+        if (!drawing_->running()) Unload();
+        return 0;
+      }
+      break;
+    case WM_ACTIVATEAPP:
+      // Another program took the foreground (a prompt, a notification): the user
+      // is back, as with a key.
+      if (!wp) PostUnloadRequest();
+      break;
     case WM_ACTIVATE:
-      if (LOWORD(wp) != WA_INACTIVE) PostMessageW(window_, kActivate, 0, 0);
+      if (LOWORD(wp) == WA_INACTIVE) PostUnloadRequest();
+      break;
+    case WM_DISPLAYCHANGE:
+      FollowDisplays();
       break;
     case WM_CLOSE:
+      closePosted_ = false;
       if (IsUnloaded(session_.state()) || session_.QueryUnload(FromHwnd(window_))) Unload();
       return 0;
     case WM_PAINT:
@@ -174,6 +208,9 @@ LRESULT SaverWindow::Handle(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       SetWindowLongPtrW(w, GWLP_USERDATA, 0);
       window_ = nullptr;
       if (surface_) surface_->AttachWindow(nullptr);
+      // Destroyed by someone else: the saver ends as if closed, giving back the
+      // flags and the cursor.
+      Unload();
       break;
     default:
       break;

@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: MIT
 // orviSvr on Win32, the full-screen saver: it covers the primary monitor (plain
 // black windows cover every other one), hides the cursor, starts over a copy of
-// the desktop and runs the engine on itself; a key, a button or the fourth mouse
-// move closes it, after the password check where the system asks for one.
+// the desktop and draws on itself a step at a time from its timer; a key, a
+// button, the fourth mouse move or the loss of the activation closes it, after
+// the password check where the system asks for one.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
-#include "engine/surface.h"
+#include "engine/engine.h"
 #include "rules/saver_rules.h"
 #include "rules/saver_session.h"
 #include "win32/gdi_surface.h"
+#include "win32/timed_drawing.h"
 #include "win32/windows_api.h"
 #include "winhost/win_system.h"
 
@@ -21,10 +22,7 @@ namespace orvi {
 
 class SaverWindow {
  public:
-  // Runs the engine on the surface until its window is gone.
-  using EngineRun = std::function<void(Surface& surface, std::int16_t divisor)>;
-
-  SaverWindow(HINSTANCE instance, Win32SaverSystem& system, EngineRun run);
+  SaverWindow(HINSTANCE instance, Win32SaverSystem& system, EngineServices& services);
   ~SaverWindow();
   SaverWindow(const SaverWindow&) = delete;
   SaverWindow& operator=(const SaverWindow&) = delete;
@@ -32,8 +30,8 @@ class SaverWindow {
   // The load sequence; the window shows itself at its end. False when no window
   // could be made.
   bool Load();
-  // Runs the thread's messages until the window has unloaded and the engine has
-  // returned.
+  // Runs the thread's messages, the drawing's steps among them, until the window
+  // has unloaded.
   void RunUntilFinished();
 
   HWND window() const { return window_; }
@@ -46,7 +44,8 @@ class SaverWindow {
   bool OnInput(UINT msg);
   LRESULT Handle(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 
-  // The session's window-system side: this thread's messages and the cursor.
+  // The session's window-system side: the cursor. Nothing runs nested: what is
+  // pending is handled by the message loop once the handler returns.
   class Desk final : public SaverDesk {
    public:
     void YieldOnce() override;
@@ -54,17 +53,24 @@ class SaverWindow {
   };
 
   void MakeCovers();
+  void DropCovers();
   void CopyDesktop();
-  void Activate();
+  void StartDrawing();
   void RequestUnload();
+  void PostUnloadRequest();
+  void FollowDisplays();
   void Unload();
 
   HINSTANCE instance_;
   Win32SaverSystem& system_;
-  EngineRun run_;
+  EngineServices& services_;
   HWND window_ = nullptr;
   std::vector<HWND> covers_;
   std::unique_ptr<GdiSurface> surface_;
+  std::unique_ptr<TimedDrawing> drawing_;
+  // A close request posted and not handled yet, so that several losses of the
+  // activation ask for the password once.
+  bool closePosted_ = false;
   Desk desk_;
   SaverSession session_{system_, desk_};
 };

@@ -50,21 +50,22 @@ class TitledWindows final : public RunningInstances {
 
 class Win32Modes final : public StartModes {
  public:
-  explicit Win32Modes(HINSTANCE instance) : instance_(instance) {}
+  // configureOwner: the window that /c:HWND names, or 0.
+  Win32Modes(HINSTANCE instance, std::uint32_t configureOwner)
+      : instance_(instance), configureOwner_(configureOwner) {}
 
   int RunConfigure() override {
     Program program;
     EngineServices services = program.Services();
-    return RunConfigureDialog(instance_, services);
+    HWND owner = configureOwner_ ? HandleFromCommandLine(configureOwner_) : nullptr;
+    return RunConfigureDialog(instance_, services, owner);
   }
 
   int RunSaver() override {
     Program program;
     EngineServices services = program.Services();
     Win32SaverSystem system;
-    SaverWindow saver(instance_, system, [&services](Surface& surface, std::int16_t divisor) {
-      RunDrawing(surface, divisor, services);
-    });
+    SaverWindow saver(instance_, system, services);
     if (!saver.Load()) return 1;
     saver.RunUntilFinished();
     return 0;
@@ -83,6 +84,7 @@ class Win32Modes final : public StartModes {
 
  private:
   HINSTANCE instance_;
+  std::uint32_t configureOwner_;
 };
 
 }  // namespace
@@ -103,7 +105,10 @@ int ScreenSaverMain(HINSTANCE instance, const std::string& arguments) {
   // Only the system's switches start anything here; every other text ends quietly.
   if (command.kind != StartCommand::Kind::Switch) return 0;
   TitledWindows instances;
-  Win32Modes modes(instance);
+  // The settings window the system opens the dialog from: "/c:HWND".
+  std::uint32_t owner = 0;
+  if (command.mode == Switch::Configure) owner = HandleOf(arguments).value_or(0);
+  Win32Modes modes(instance, owner);
   return Dispatch(command.mode, command.handle, instances, modes);
 }
 

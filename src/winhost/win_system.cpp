@@ -1,9 +1,36 @@
 // SPDX-License-Identifier: MIT
 #include "winhost/win_system.h"
 
+#include <exception>
 #include <string>
 
 namespace orvi {
+
+namespace {
+
+// What the system's screen saver flag was before the saver turned it off, for a
+// crash to give back (-1: nothing to give back), and the handlers before ours.
+volatile LONG g_activeToGiveBack = -1;
+LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
+std::terminate_handler g_previousTerminate = nullptr;
+
+void GiveBackActive() {
+  const LONG active = InterlockedExchange(&g_activeToGiveBack, -1);
+  if (active >= 0) SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, active, nullptr, 0);
+}
+
+LONG WINAPI GiveBackOnCrash(EXCEPTION_POINTERS* info) {
+  GiveBackActive();
+  return g_previousFilter ? g_previousFilter(info) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+[[noreturn]] void GiveBackOnTerminate() {
+  GiveBackActive();
+  if (g_previousTerminate) g_previousTerminate();
+  std::abort();
+}
+
+}  // namespace
 
 HWND HandleFromCommandLine(std::uint32_t value) {
   return reinterpret_cast<HWND>(static_cast<std::intptr_t>(static_cast<std::int32_t>(value)));
@@ -66,7 +93,31 @@ std::int32_t Win32SaverSystem::VerifyScreenSavePwd(WindowHandle window) {
 }
 
 void Win32SaverSystem::SetScreenSaveActive(bool active) {
-  SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, active ? 1 : 0, nullptr, 0);
+  if (!active) {
+    if (!holdsActive_) {
+      BOOL was = TRUE;
+      // Where the system cannot say, it is turned on again, as it was before.
+      if (!SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &was, 0)) was = TRUE;
+      wasActive_ = was != FALSE;
+      holdsActive_ = true;
+      // A crash must not leave the user's screen saver off for good. (A kill
+      // cannot be caught.)
+      g_activeToGiveBack = wasActive_ ? 1 : 0;
+      g_previousFilter = SetUnhandledExceptionFilter(GiveBackOnCrash);
+      g_previousTerminate = std::set_terminate(GiveBackOnTerminate);
+    }
+    SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 0, nullptr, 0);
+    return;
+  }
+  // Turning it on again gives back what the user had: off stays off.
+  const bool giveBack = holdsActive_ ? wasActive_ : true;
+  if (holdsActive_) {
+    holdsActive_ = false;
+    g_activeToGiveBack = -1;
+    SetUnhandledExceptionFilter(g_previousFilter);
+    std::set_terminate(g_previousTerminate);
+  }
+  SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, giveBack ? 1 : 0, nullptr, 0);
 }
 
 void Win32SaverSystem::SetScreenSaverRunning(bool running) {

@@ -27,6 +27,8 @@ class Win32SaverSystem final : public SaverSystem {
   std::uint32_t PlatformId() override;
   RegistryValue ReadUsePassword() override;
   std::int32_t VerifyScreenSavePwd(WindowHandle window) override;
+  // Off remembers what the flag was; on gives that back, also from a crash in
+  // between (a kill cannot be caught).
   void SetScreenSaveActive(bool active) override;
   void SetScreenSaverRunning(bool running) override;
 
@@ -38,6 +40,8 @@ class Win32SaverSystem final : public SaverSystem {
   using VerifyProc = BOOL(WINAPI*)(HWND);
   HMODULE passwordCpl_ = nullptr;
   VerifyProc verify_ = nullptr;
+  bool holdsActive_ = false;
+  bool wasActive_ = true;
 };
 
 // PwdChangePasswordA("SCRSAVE", window, 0, 0) from mpr.dll; nothing when the DLL

@@ -11,12 +11,14 @@
 //   orvi_dialog_driver registry-writes deny|allow KEY   (under HKEY_CURRENT_USER)
 //   orvi_dialog_driver panel TITLE X Y WIDTH HEIGHT    (runs until it is closed)
 //   orvi_dialog_driver panel-enabled TITLE | panel-close TITLE | placement TITLE
+//   orvi_dialog_driver panel-handle TITLE              (as a command line gives it)
 //   orvi_dialog_driver manifest MODULE                 (prints its manifest)
 //   orvi_dialog_driver version MODULE                  (its version resource's texts and numbers)
 #include <windows.h>
 // After windows.h.
 #include <sddl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -185,6 +187,10 @@ int State() {
   DWORD pid = 0;
   GetWindowThreadProcessId(dialog, &pid);
   std::printf("dialog.pid=%lu\n", pid);
+  // The window it belongs to, as the command line gives handles; 0 for none.
+  std::printf("dialog.owner=%lu\n",
+              static_cast<unsigned long>(static_cast<std::uint32_t>(
+                  reinterpret_cast<std::uintptr_t>(GetWindow(dialog, GW_OWNER)))));
   // 2 for per-monitor awareness; -1 where the system cannot tell.
   using ContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
   using AwarenessFn = int(WINAPI*)(DPI_AWARENESS_CONTEXT);
@@ -389,11 +395,15 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long>(LOWORD(fixed->dwFileVersionLS)));
     return 0;
   }
-  if (cmd == "panel-enabled" || cmd == "panel-close" || cmd == "placement") {
+  if (cmd == "panel-enabled" || cmd == "panel-close" || cmd == "placement" ||
+      cmd == "panel-handle") {
     HWND panel = FindWindowA(nullptr, arg(2));
     if (!panel) return Fail(std::string("no window titled ") + arg(2));
     if (cmd == "panel-close") {
       PostMessageA(panel, WM_CLOSE, 0, 0);
+    } else if (cmd == "panel-handle") {
+      std::printf("%lu\n", static_cast<unsigned long>(static_cast<std::uint32_t>(
+                               reinterpret_cast<std::uintptr_t>(panel))));
     } else if (cmd == "placement") {
       WINDOWPLACEMENT wp{};
       wp.length = sizeof wp;

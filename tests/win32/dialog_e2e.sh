@@ -465,6 +465,22 @@ echo "the preview draws, and turns black at once with Black Background"
 # ---- The place over the display panel -----------------------------------------------
 caption=$(drv metrics | grep caption | cut -d= -f2)
 IFS=, read -r screen_w screen_h <<<"$(drv metrics | grep screen | cut -d= -f2)"
+# over_panel: where the dialog at dl,dt,dr,db goes over the panel whose normal
+# place is nl,nt,nr: centred on it, below its caption, pulled back from the far
+# edges first, then from the near ones; in twips at 15 to the pixel.
+over_panel() {
+  awk -v l="$nl" -v r="$nr" -v t="$nt" -v c="$caption" -v dw=$(((dr - dl) * 15)) \
+    -v dh=$(((db - dt) * 15)) -v sw=$((screen_w * 15)) -v sh=$((screen_h * 15)) '
+    function round(v) { return sprintf("%.0f", v) + 0 }
+    BEGIN {
+      left = round(((l + r) * 15 - dw) / 2); top = round((c + t + 35) * 15)
+      if (left + dw > sw) left = sw - dw
+      if (top + dh > sh) top = sh - dh
+      if (left < 0) left = 0
+      if (top < 0) top = 0
+      printf "%d,%d", round(left / 15), round(top / 15)
+    }'
+}
 # title|x y width height|the way the dialog is left
 while IFS='|' read -r title geometry way; do
   read -r x y w h <<<"$geometry"
@@ -478,19 +494,7 @@ while IFS='|' read -r title geometry way; do
   open_dialog
   state
   IFS=, read -r dl dt dr db <<<"$(get dialog.rect)"
-  # Centred on the panel, below its caption, pulled back from the far edges
-  # first, then from the near ones; in twips at 15 to the pixel.
-  want=$(awk -v l="$nl" -v r="$nr" -v t="$nt" -v c="$caption" -v dw=$(((dr - dl) * 15)) \
-    -v dh=$(((db - dt) * 15)) -v sw=$((screen_w * 15)) -v sh=$((screen_h * 15)) '
-    function round(v) { return sprintf("%.0f", v) + 0 }
-    BEGIN {
-      left = round(((l + r) * 15 - dw) / 2); top = round((c + t + 35) * 15)
-      if (left + dw > sw) left = sw - dw
-      if (top + dh > sh) top = sh - dh
-      if (left < 0) left = 0
-      if (top < 0) top = 0
-      printf "%d,%d", round(left / 15), round(top / 15)
-    }')
+  want=$(over_panel)
   [ "$dl,$dt" = "$want" ] || fail "over a panel at $x,$y: the dialog at $dl,$dt, expected $want"
   ok
   [ "$(drv panel-enabled "$title")" = 0 ] || fail "the panel '$title' is enabled while the dialog is open"
@@ -516,6 +520,42 @@ Display Properties|950 200 400 450|ok
 Display Properties|300 600 400 300|closebox
 Screen Saver Settings|200 100 420 480|escape
 EOF
+
+# ---- /c:HWND: the window the system names, whatever its title ------------------
+# A settings window titled in German: with its handle the dialog sits over it,
+# belongs to it and keeps it disabled while open; without one the title search
+# does not find it, and the dialog stays at home with no owner.
+title=Bildschirmschoner-Einstellungen
+store
+wine "$DRIVER" panel "$title" 420 180 400 450 >"$WORK/panel.out" 2>/dev/null &
+panel=$!
+STARTED+=("$panel")
+wait_for 10 grep -q ready "$WORK/panel.out"
+handle=$(drv panel-handle "$title")
+read -r nl nt nr nb <<<"$(drv placement "$title")"
+open_dialog "/c:$handle"
+state
+expect dialog.owner "$handle" "the owner of the dialog for /c:$handle"
+IFS=, read -r dl dt dr db <<<"$(get dialog.rect)"
+want=$(over_panel)
+[ "$dl,$dt" = "$want" ] || fail "/c:$handle put the dialog at $dl,$dt, not over its window at $want"
+ok
+[ "$(drv panel-enabled "$title")" = 0 ] || fail "the window of /c:$handle is enabled under the dialog"
+ok
+drv click CancelBtn
+wait_closed
+[ "$(drv panel-enabled "$title")" = 1 ] || fail "the window of /c:$handle stayed disabled"
+ok
+open_dialog /c
+state
+expect dialog.owner 0 "the owner of the dialog for /c"
+[ "$(drv panel-enabled "$title")" = 1 ] || fail "/c without a handle disabled a window it did not find"
+ok
+drv close
+wait_closed
+drv panel-close "$title"
+wait "$panel" 2>/dev/null || true
+echo "/c:HWND sits over its window titled '$title', owned by it and keeping it disabled"
 
 # ---- A denser screen --------------------------------------------------------------
 # At 144 dots per inch a pixel is 10 twips; halves go to the even neighbour. The

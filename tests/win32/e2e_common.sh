@@ -49,8 +49,8 @@ has_window() { probe find "$1" >/dev/null; }
 screen_md5() { import -window root rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
 colours() { import -window root png:- 2>/dev/null | convert png:- -format '%k' info:; }
 
-# The saver's engine yields to its input after every figure: once the screen has
-# changed twice, everything sent before has been handled.
+# The saver handles its input between figures, on its message loop: once the
+# screen has changed twice, everything sent before has been handled.
 after_two_figures() {
   local first second
   first=$(screen_md5)

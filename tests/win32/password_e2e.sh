@@ -3,7 +3,8 @@
 # The password case of orvi.scr under Wine, as on Windows 98: a stand-in
 # password.cpl in the system folder, the platform of the 95/98 family, and the
 # user's password flag on. A refused password keeps the saver, which then again
-# tolerates three mouse moves; the accepted one closes it. The flag stored as the
+# tolerates three mouse moves; the accepted one closes it, also when the saver
+# closes on losing the activation. The flag stored as the
 # text 1 (bytes 31 00) is off, and on the NT family no check is made at all.
 source "$(dirname "$0")/e2e_common.sh" "$@"
 [ -f "$FAKE_CPL" ] || fail "missing $FAKE_CPL"
@@ -38,6 +39,19 @@ wait_exit "$SAVER_PID" 10 "the saver after the fourth move and the accepted pass
 grep -q "verify 2 owner window answer 1" "$WORK/verify.log" ||
   fail "no second check: $(cat "$WORK/verify.log")"
 [ "$(probe active)" = 1 ] || fail "the screen saver flag was not given back"
+
+# Losing the activation asks for the password as a key does: refused, the saver
+# stays; the next loss asks again, and the right password closes it.
+rm -f "$WORK/verify.log"
+start_saver
+after_two_figures
+probe post "orvi Screen Saver" 0x1C 0 || fail "could not post WM_ACTIVATEAPP"
+wait_for 10 grep -q "verify 1 owner window answer 0" "$WORK/verify.log"
+after_two_figures
+alive "$SAVER_PID" || fail "the saver closed on losing the activation with the password refused"
+probe post "orvi Screen Saver" 0x06 0 || fail "could not post WM_ACTIVATE"
+wait_exit "$SAVER_PID" 10 "the saver after losing the activation and the accepted password"
+[ "$(calls)" = 2 ] || fail "losing the activation asked $(calls) times, not twice"
 
 # The text 1 is not the number 1.
 rm -f "$WORK/verify.log"
