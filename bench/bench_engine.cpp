@@ -33,7 +33,7 @@ void EngineLoop(benchmark::State& state, bool drawKinds) {
     orvi::EngineServices s{platform, store, module,
                            random,   curve, drawKinds ? orvi::StandardFigures() : empty,
                            &counter};
-    benchmark::DoNotOptimize(orvi::RunDrawing(surface, 1, s));
+    benchmark::DoNotOptimize(orvi::RunSimulated(surface, 1, s, platform));
   }
   state.SetItemsProcessed(state.iterations() * kFigures);
   state.counters["ns_per_figure"] =

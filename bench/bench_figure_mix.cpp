@@ -31,7 +31,7 @@ void FigureMix(benchmark::State& state) {
     CurveControls curve{};
     FigureStartCounter counter(platform);
     EngineServices services{platform, store, module, random, curve, StandardFigures(), &counter};
-    benchmark::DoNotOptimize(RunDrawing(surface, 1, services));
+    benchmark::DoNotOptimize(RunSimulated(surface, 1, services, platform));
   }
   state.counters["figure_time"] =
       benchmark::Counter(static_cast<double>(state.iterations() * kFigures),

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     Tally tally(platform);
     orvi::EngineServices services{platform, store, state, random, curve, orvi::StandardFigures(),
                                   &tally};
-    orvi::RunDrawing(surface, 1, services);
+    orvi::RunSimulated(surface, 1, services, platform);
     done += static_cast<long long>(platform.FiguresStarted());
     for (std::size_t k = 0; k < kinds.size(); ++k) kinds[k] += tally.kinds[k];
     if (i == 0) first = ReadMemory();

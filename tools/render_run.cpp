@@ -138,7 +138,7 @@ void DrawRun(Surface& surface, const RenderOptions& options, SettingsStore* user
   const FigureTable figures = options.kind ? SingleKindFigures(options.kind) : StandardFigures();
   RunLog runLog(platform, options.kind, log);
   EngineServices services{platform, settings, state, random, curve, figures, &runLog};
-  const RunSummary end = RunDrawing(surface, options.divisor, services);
+  const RunSummary end = RunSimulated(surface, options.divisor, services, platform);
   // Where the pen was left, which a connected next figure would start from.
   if (log) *log << "end " << end.toX << ' ' << end.toY << '\n';
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/step_loop.h"
 #include "engine/symbol_glyphs.h"
 
 namespace orvi {
@@ -132,11 +131,6 @@ void Drawing::Clear() {
   if (s_.state.RandomStyle) {
     s_.state.CurrentStyle = DrawRandomStyle(s_.random);
   }
-}
-
-RunSummary RunDrawing(Surface& surface, std::int16_t scaleDivisor, EngineServices& services) {
-  Drawing drawing(surface, scaleDivisor, services);
-  return RunSteps(drawing, services.platform);
 }
 
 }  // namespace orvi

@@ -105,10 +105,6 @@ class Drawing {
   bool figurePending_ = false;  // a figure was drawn and the step after it has not come
 };
 
-// Starts a drawing and runs its steps in one blocking loop over the services'
-// platform (RunSteps), returning when its window is gone.
-RunSummary RunDrawing(Surface& surface, std::int16_t scaleDivisor, EngineServices& services);
-
 // The engine's reading of the five settings into the module state, in its order.
 // paintBackground runs where a random background is due (between Background and
 // Connected); it is given nothing to do when only the settings are wanted.

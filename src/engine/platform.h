@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What the engine needs from the system it runs on.
+// What the engine needs from the system it runs on. The host's own event loop calls
+// the engine's steps, so the engine never waits for or handles an event itself.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +15,6 @@ class EnginePlatform {
   // Milliseconds of a monotonic clock, wrapping at 2^32.
   virtual std::uint32_t TickCount() = 0;
   virtual bool IsWindow(WindowHandle window) = 0;
-  // Runs the handlers of every pending event once.
-  virtual void Yield() = 0;
-  // Blocks until an event arrives or at most timeoutMs pass, and handles what came.
-  virtual void WaitForEvents(std::uint32_t timeoutMs) = 0;
   // A seed taken from the clock.
   virtual std::uint64_t ClockSeed() = 0;
 };

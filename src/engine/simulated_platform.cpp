@@ -8,4 +8,10 @@ void SimulatedPlatform::Yield() {
   if (started_ >= figures_) open_ = false;
 }
 
+RunSummary RunSimulated(Surface& surface, std::int16_t scaleDivisor, EngineServices& services,
+                        SimulatedPlatform& platform) {
+  Drawing drawing(surface, scaleDivisor, services);
+  return RunSteps(drawing, platform);
+}
+
 }  // namespace orvi

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform.h"
+#include "engine/step_loop.h"
 
 namespace orvi {
 
@@ -33,8 +34,10 @@ class SimulatedPlatform : public EnginePlatform {
 
   std::uint32_t TickCount() override { return tick_; }
   bool IsWindow(WindowHandle) override { return open_; }
-  void Yield() override;
-  void WaitForEvents(std::uint32_t timeoutMs) override { tick_ += timeoutMs; }
+  // What a host's event loop does between steps, simulated: one pass over pending
+  // events, and a wait for events bounded by a timeout (nothing comes: it times out).
+  virtual void Yield();
+  virtual void WaitForEvents(std::uint32_t timeoutMs) { tick_ += timeoutMs; }
   std::uint64_t ClockSeed() override { return seed_; }
 
   std::uint64_t FiguresStarted() const { return started_; }
@@ -60,5 +63,10 @@ class FigureStartCounter final : public EngineObserver {
  private:
   SimulatedPlatform& platform_;
 };
+
+// Runs a fresh drawing on `surface` in one blocking loop on the simulated clock
+// (RunSteps) until the window is gone; `services.platform` is `platform`.
+RunSummary RunSimulated(Surface& surface, std::int16_t scaleDivisor, EngineServices& services,
+                        SimulatedPlatform& platform);
 
 }  // namespace orvi

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/qt_platform.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <chrono>
 
 namespace orvi {
@@ -39,17 +36,6 @@ std::uint32_t QtEnginePlatform::TickCount() {
 
 bool QtEnginePlatform::IsWindow(WindowHandle window) {
   return WindowRegistry::Instance().IsAlive(window);
-}
-
-void QtEnginePlatform::Yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-void QtEnginePlatform::WaitForEvents(std::uint32_t timeoutMs) {
-  // The timer only exists to wake the blocking wait at the deadline.
-  QTimer wake;
-  wake.setSingleShot(true);
-  wake.setTimerType(Qt::PreciseTimer);
-  wake.start(static_cast<int>(timeoutMs));
-  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 std::uint64_t QtEnginePlatform::ClockSeed() {

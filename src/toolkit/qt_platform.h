@@ -34,8 +34,6 @@ class QtEnginePlatform : public EnginePlatform {
  public:
   std::uint32_t TickCount() override;
   bool IsWindow(WindowHandle window) override;
-  void Yield() override;
-  void WaitForEvents(std::uint32_t timeoutMs) override;
   std::uint64_t ClockSeed() override;
 };
 

@@ -241,7 +241,7 @@ int RunEngine(const Options& o, CountingRandom& counted, std::ostream& out) {
   CurveControls curve{};
   TraceObserver observer(out, &platform);
   EngineServices services{platform, store, state, counted, curve, StandardFigures(), &observer};
-  const RunSummary summary = RunDrawing(surface, o.divisor, services);
+  const RunSummary summary = RunSimulated(surface, o.divisor, services, platform);
   out << "End figureCount=" << static_cast<long long>(summary.figureCount) << " toX=" << summary.toX
       << " toY=" << summary.toY << " CurrentStyle=" << state.CurrentStyle
       << " draws=" << counted.count() << '\n';

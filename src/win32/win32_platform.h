@@ -23,19 +23,7 @@ class Win32EnginePlatform : public EnginePlatform {
  public:
   std::uint32_t TickCount() override;
   bool IsWindow(WindowHandle window) override;
-  void Yield() override;
-  void WaitForEvents(std::uint32_t timeoutMs) override;
   std::uint64_t ClockSeed() override;
-
-  // True once a WM_QUIT has been seen; it is posted again for the outer loop.
-  bool quitSeen() const { return quitSeen_; }
-
- private:
-  bool quitSeen_ = false;
 };
-
-// Dispatches every pending message of the thread once; false when WM_QUIT came
-// (it is posted again, so that the program's own message loop sees it too).
-bool PumpPendingMessages();
 
 }  // namespace orvi

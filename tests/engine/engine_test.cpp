@@ -87,7 +87,7 @@ class EngineTest : public ::testing::Test {
     FigureTable table = nudge ? FigureTable{} : StandardFigures();
     if (nudge) table.fill(NudgePen);
     EngineServices s{*platform_, store_, state_, random_, curve_, table, recorder_.get()};
-    summary_ = RunDrawing(surface, 1, s);
+    summary_ = RunSimulated(surface, 1, s, *platform_);
   }
 
   // How many figures had been drawn at each Cls.

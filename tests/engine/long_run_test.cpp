@@ -186,7 +186,7 @@ TEST_P(LongRun, FiveThousandFiguresOverAllKinds) {
   RefereeSurface surface;
   surface.SetHwnd(1);
   EngineServices services{platform, store, state, random, curve, StandardFigures(), &observer};
-  RunDrawing(surface, c.divisor, services);
+  RunSimulated(surface, c.divisor, services, platform);
 
   EXPECT_EQ(platform.FiguresStarted(), kFigures);
   // Without clears the table is shuffled once, and a style that weights only a few

@@ -60,8 +60,6 @@ class CountingPlatform final : public EnginePlatform {
   int runs = 0;
   std::uint32_t TickCount() override { return real_.TickCount(); }
   bool IsWindow(WindowHandle window) override { return real_.IsWindow(window); }
-  void Yield() override { real_.Yield(); }
-  void WaitForEvents(std::uint32_t timeoutMs) override { real_.WaitForEvents(timeoutMs); }
   std::uint64_t ClockSeed() override {
     ++runs;
     return 1;

@@ -26,8 +26,6 @@ class HeldClock final : public EnginePlatform {
   std::uint32_t tick = 0;
   std::uint32_t TickCount() override { return tick; }
   bool IsWindow(WindowHandle window) override { return real_.IsWindow(window); }
-  void Yield() override {}
-  void WaitForEvents(std::uint32_t) override {}
   std::uint64_t ClockSeed() override { return 1; }
 
  private:
