@@ -3,6 +3,7 @@
 
 #include <wayland-client.h>
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>
@@ -164,7 +165,8 @@ void LayerSaver::Run(EngineServices& services) {
   // shown with it; each later figure when it is due.
   lastStep_ = StepResult{false, platform_->TickCount(), 0};
   stepTimer_.start(0);
-  if (!unloaded()) loop_.exec();
+  // The application's own loop: nothing runs around it, so nothing is nested.
+  if (!unloaded()) QCoreApplication::exec();
   drawing_ = nullptr;
   // Should the drawing stop while the surfaces stand, the saver ends as if closed.
   Unload();
@@ -346,7 +348,7 @@ void LayerSaver::Unload() {
   if (unloaded()) return;
   state_ = NextSaverState(state_, SaverEvent::Unload);
   stepTimer_.stop();
-  loop_.quit();
+  QCoreApplication::exit(0);
   if (handle_) WindowRegistry::Instance().Unregister(handle_);
   // The picture is not kept: the buffers it lives in go with the covers.
   if (Cover* drawing = Drawing(); drawing && drawing->chain) drawing->chain->Drop();

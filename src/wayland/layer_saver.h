@@ -9,7 +9,6 @@
 // compositor can scale buffers.
 #pragma once
 
-#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
@@ -89,7 +88,6 @@ class LayerSaver final : public WaylandEvents {
   EnginePlatform* platform_ = nullptr;
   StepResult lastStep_;
   QTimer stepTimer_;  // the next figure is due
-  QEventLoop loop_;
   SaverState state_ = SaverState::Created;
   std::int16_t moveCount_ = 0;
   bool connectionLost_ = false;
