@@ -37,17 +37,23 @@ bool WebpAnimation::Add(const QImage& picture, std::uint32_t ms) {
     error_ = "the WebP encoder's settings are refused";
     return false;
   }
-  const QImage frame = picture.convertToFormat(QImage::Format_ARGB32);  // BGRA in memory
+  // The encoder copies the frame into its own canvas: a picture whose pixels are
+  // 0xAARRGGBB words already is handed over as it is, without a copy of ours.
+  const bool direct =
+      picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+  const QImage frame = direct ? picture : picture.convertToFormat(QImage::Format_ARGB32);
   WebPPicture pic;
-  if (!WebPPictureInit(&pic)) return false;
+  if (frame.size() != size_ || !WebPPictureInit(&pic)) {
+    error_ = "the frame is not the animation's size";
+    return false;
+  }
   pic.use_argb = 1;
   pic.width = size_.width();
   pic.height = size_.height();
-  bool ok = frame.size() == size_ &&
-            WebPPictureImportBGRA(&pic, frame.constBits(), static_cast<int>(frame.bytesPerLine()));
-  ok = ok && WebPAnimEncoderAdd(encoder_, &pic, static_cast<int>(ms), &config);
+  pic.argb = const_cast<std::uint32_t*>(reinterpret_cast<const std::uint32_t*>(frame.constBits()));
+  pic.argb_stride = static_cast<int>(frame.bytesPerLine() / 4);
+  const bool ok = WebPAnimEncoderAdd(encoder_, &pic, static_cast<int>(ms), &config);
   if (!ok) error_ = WebPAnimEncoderGetError(encoder_);
-  WebPPictureFree(&pic);
   if (ok) ++frames_;
   return ok;
 }
