@@ -18,7 +18,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in lintian desktop-file-validate appstreamcli man dpkg-deb readelf; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup --dev installs it)"
 done
 
 deb=$("$SOURCE_DIR/scripts/package" "$BUILD_DIR" "$WORK/out")
