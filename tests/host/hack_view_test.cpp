@@ -58,14 +58,10 @@ QImage Shown(HackView& view) {
 }
 
 struct Frames {
+  const char* name;
   std::vector<QString> texts;  // shown one after another; the last one stays
   bool lineBetween;            // a figure draws through the corner before the last
 };
-
-void PrintTo(const Frames& f, std::ostream* os) {
-  for (const QString& t : f.texts) *os << '"' << t.toStdString() << "\" ";
-  if (f.lineBetween) *os << "with a line drawn before the last";
-}
 
 class HackOverlay : public ::testing::TestWithParam<Frames> {};
 
@@ -102,12 +98,15 @@ TEST_P(HackOverlay, ShowsTheLastTextAloneOverThePicture) {
       << "the corner went into the picture";
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, HackOverlay,
-                         ::testing::Values(Frames{{"1111 figures/min"}, false},
-                                           Frames{{"1111 figures/min", "8888 figures/min"}, false},
-                                           Frames{{"8888 figures/min", "1 figure/min"}, false},
-                                           Frames{{"7 figures/min", "7 figures/min"}, false},
-                                           Frames{{"1111 figures/min", "0000 figures/min"}, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Frames, HackOverlay,
+    ::testing::Values(
+        Frames{"OneText", {"1111 figures/min"}, false},
+        Frames{"OtherDigits", {"1111 figures/min", "8888 figures/min"}, false},
+        Frames{"ShorterText", {"8888 figures/min", "1 figure/min"}, false},
+        Frames{"SameTextTwice", {"7 figures/min", "7 figures/min"}, false},
+        Frames{"FigureThroughTheCorner", {"1111 figures/min", "0000 figures/min"}, true}),
+    [](const ::testing::TestParamInfo<Frames>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orvi
