@@ -33,8 +33,9 @@ if command -v identify >/dev/null; then
   [ "$(identify "$work/slow.webp" | wc -l)" -le 5 ] || fail "speed 1 gave $(identify "$work/slow.webp" | wc -l) frames"
 fi
 
-# On a terminal, a line of progress; piped, none.
-if command -v script >/dev/null; then
+# On a terminal, a line of progress; piped, none. (Where no pseudo-terminal can
+# be made, as in a bare chroot, only the piped run is checked.)
+if command -v script >/dev/null && script -qec true /dev/null >/dev/null 2>&1; then
   script -qec "$render --record 3 --size 64x48 --seed 1 -o $work/t.webp" /dev/null >"$work/tty" ||
     fail "the run on a terminal failed: $(cat "$work/tty")"
   grep -q 'frames, .* of 3 s recorded' "$work/tty" || fail "no progress on a terminal: $(cat "$work/tty")"
