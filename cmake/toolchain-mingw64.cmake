@@ -3,9 +3,11 @@
 # compilers, because googletest needs std::mutex; everything linked statically so
 # that the programs need no DLL of the compiler's; the tests run under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
-set(ORVI_MINGW_PREFIX x86_64-w64-mingw32)
+# toolchain-mingw32.cmake sets these for 32-bit Windows and reads this file.
+if(NOT ORVI_MINGW_PREFIX)
+  set(CMAKE_SYSTEM_PROCESSOR x86_64)
+  set(ORVI_MINGW_PREFIX x86_64-w64-mingw32)
+endif()
 set(CMAKE_C_COMPILER ${ORVI_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${ORVI_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${ORVI_MINGW_PREFIX}-windres)

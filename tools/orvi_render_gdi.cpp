@@ -116,6 +116,7 @@ int main() {
   orvi::RenderOptions o;
   try {
     o = orvi::ParseRenderOptions(args, "BMP");
+    if (o.recordSeconds) throw orvi::UsageError("--record is orvi-render's, on Linux");
   } catch (const orvi::UsageError& u) {
     std::cerr << "orvi-render.exe: " << u.what() << '\n';
     return 2;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "cli/arguments.h"
 #include "engine/engine.h"
@@ -53,7 +54,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args,
       continue;
     }
     if (a != "-o" && a != "--size" && a != "--figures" && a != "--seed" && a != "--divisor" &&
-        a != "--kind" && a != "--set") {
+        a != "--kind" && a != "--set" && a != "--record" && a != "--speed") {
       throw UsageError("unknown option " + Quoted(a));
     }
     if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
@@ -67,6 +68,11 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args,
       o.height = ParseInteger<int>(v.substr(x + 1), 1, 16384, "--size height");
     } else if (a == "--figures") {
       o.figures = ParseInteger<std::uint64_t>(v, 0, 10'000'000, "--figures");
+      o.figuresGiven = true;
+    } else if (a == "--record") {
+      o.recordSeconds = ParseInteger<int>(v, 1, kMaxRecordSeconds, "--record");
+    } else if (a == "--speed") {
+      o.sets.emplace_back("Speed", std::to_string(ParseInteger<int>(v, 1, 9, "--speed")));
     } else if (a == "--seed") {
       o.seed =
           ParseInteger<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max(), "--seed");
@@ -79,7 +85,11 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args,
     }
   }
   if (o.output.empty()) {
-    throw UsageError("-o FILE." + std::string(imageKind == "PNG" ? "png" : "bmp") + " is needed");
+    const std::string ext = o.recordSeconds ? "webp" : imageKind == "PNG" ? "png" : "bmp";
+    throw UsageError("-o FILE." + ext + " is needed");
+  }
+  if (o.recordSeconds && o.figuresGiven) {
+    throw UsageError("--figures and --record exclude each other");
   }
   if (o.userSettings && !o.sets.empty()) {
     throw UsageError("--set and --user-settings exclude each other");
@@ -124,9 +134,11 @@ class RunLog final : public EngineObserver {
 }  // namespace
 
 void DrawRun(Surface& surface, const RenderOptions& options, SettingsStore* userStore,
-             std::ostream* log) {
+             std::ostream* log, SimulatedPlatform* clock) {
   const std::uint64_t seed = RenderSeed(options);
-  SimulatedPlatform platform(options.figures, 0, seed);
+  std::optional<SimulatedPlatform> figureClock;
+  if (!clock) figureClock.emplace(options.figures, 0, seed);
+  SimulatedPlatform& platform = clock ? *clock : *figureClock;
   MemoryStore memory;
   for (const auto& [key, text] : options.sets) memory.Set(kAppName, kSectionName, key, text);
   SettingsStore& settings = options.userSettings && userStore ? *userStore : memory;

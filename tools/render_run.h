@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/simulated_platform.h"
 #include "engine/surface.h"
 #include "settings/store.h"
 
@@ -26,7 +27,14 @@ struct RenderOptions {
   bool userSettings = false;
   // Each figure's kind and end points and each glyph measured, on standard output.
   bool log = false;
+  // --record SECONDS: the figures at their pace for that long, in place of a still
+  // (0). Only orvi-render records.
+  int recordSeconds = 0;
+  bool figuresGiven = false;
 };
+
+// The longest recording.
+inline constexpr int kMaxRecordSeconds = 3600;
 
 // The usage text, for a tool that writes images of this kind ("PNG", "BMP").
 std::string RenderUsage(const std::string& tool, const std::string& imageKind);
@@ -40,9 +48,10 @@ std::uint64_t RenderSeed(const RenderOptions& options);
 
 // Runs the engine on the surface for the figures asked for, with the settings of
 // --set, or those of `userStore` (the stored ones) under --user-settings; with
-// `log`, writes the lines of RenderOptions::log to it.
+// `log`, writes the lines of RenderOptions::log to it. `clock`, when given, is the
+// simulated platform to run on in place of one that ends after the figures.
 void DrawRun(Surface& surface, const RenderOptions& options, SettingsStore* userStore,
-             std::ostream* log);
+             std::ostream* log, SimulatedPlatform* clock = nullptr);
 
 // A surface that reports every glyph measure it answers, as "extent" lines of the
 // log: CODE POINTS WIDTH HEIGHT, the extents in logical units.

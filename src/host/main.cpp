@@ -17,6 +17,7 @@
 #include "host/hack_mode.h"
 #include "host/preview_host.h"
 #include "host/program.h"
+#include "host/program_icon.h"
 #include "host/saver_system.h"
 #include "host/saver_window.h"
 #include "host/single_instance.h"
@@ -205,6 +206,7 @@ int Start(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("orvi"));
   QApplication::setApplicationVersion(
       QString::fromUtf8(orvi::kVersion.data(), static_cast<int>(orvi::kVersion.size())));
+  orvi::SetProgramIdentity();
 
   if (command.kind == orvi::StartCommand::Kind::Hack) {
     // XScreenSaver leaves an option at its default off the command line: what is

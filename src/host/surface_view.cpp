@@ -90,7 +90,7 @@ void SurfaceView::FitSurfaceToWidget() {
 QImage* SurfaceView::WindowBuffer() {
   // A child widget shares its window's buffer; where any screen is scaled, the
   // buffer is reached through a wrapper that lives only while a paint lasts.
-  if (!RetainedBuffers() || !isWindow() || !isVisible()) return nullptr;
+  if (pictureApart_ || !RetainedBuffers() || !isWindow() || !isVisible()) return nullptr;
   for (const QScreen* screen : QGuiApplication::screens()) {
     if (screen->devicePixelRatio() != 1.0) return nullptr;
   }
@@ -105,6 +105,11 @@ void SurfaceView::LeaveWindowBuffer() {
   // A shared picture is no buffer of the window's: it stays.
   if (sharesPicture_) return;
   if (surface_->InCallersImage()) surface_->MoveOut();
+}
+
+void SurfaceView::KeepPictureApart() {
+  pictureApart_ = true;
+  LeaveWindowBuffer();
 }
 
 void SurfaceView::ShowFromSharedPicture() {

@@ -50,6 +50,10 @@ class SurfaceView : public QWidget {
   // once, and a figure costs one request. Call before the window first shows;
   // where the display cannot share pictures, nothing changes.
   void ShowFromSharedPicture();
+  // The surface draws in a picture of its own, never in the window's buffer, so
+  // that what the window paints over the picture stays out of it. Costs a copy
+  // of each touched rectangle.
+  void KeepPictureApart();
   // The desktop that the program prefetched becomes the picture as it is, when it
   // came in shared memory and is the area of this window; false otherwise.
   bool AdoptSharedDesktop(const QRect& area);
@@ -88,6 +92,7 @@ class SurfaceView : public QWidget {
   qint64 bufferKey_ = 0;
   bool bufferShared_ = false;
   bool sharesPicture_ = false;
+  bool pictureApart_ = false;
   // Shown since it was last hidden: until then a showing would draw nowhere.
   bool exposed_ = false;
   std::unique_ptr<X11SharedPicture> shared_;

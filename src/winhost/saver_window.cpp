@@ -77,7 +77,7 @@ void SaverWindow::StartDrawing() {
 
 void SaverWindow::MakeCovers() {
   // Every monitor but the primary one (the one at 0, 0) gets a black window.
-  auto addCover = [](HMONITOR, HDC, LPRECT area, LPARAM self) -> BOOL {
+  auto addCover = [](HMONITOR, HDC, LPRECT area, LPARAM self) CALLBACK -> BOOL {
     auto* saver = reinterpret_cast<SaverWindow*>(self);
     if (area->left == 0 && area->top == 0) return TRUE;
     HWND cover =

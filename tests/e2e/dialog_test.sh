@@ -30,6 +30,13 @@ open_dialog
 [ "$(colours "$WORK/after.png")" -gt 1 ] || fail "the preview is one plain colour"
 echo "preview draws: $(colours "$WORK/after.png") colours"
 
+# The window's icon, and the class by which docks match it to orvi.desktop.
+icon=$(xprop -id "$WIN" -notype 32c _NET_WM_ICON | cut -d= -f2 | tr -d ' ' | cut -d, -f1-2)
+[ "$icon" = 48,48 ] || fail "_NET_WM_ICON does not begin with a 48 x 48 icon: '$icon'"
+[ "$(xprop -id "$WIN" -notype 32c _NET_WM_ICON | tr ',' '\n' | wc -l)" -gt $((2 + 48 * 48)) ] ||
+  fail "_NET_WM_ICON holds no 256 x 256 icon after the 48 x 48 one"
+xprop -id "$WIN" WM_CLASS | grep -q '= "orvi", "orvi"$' || fail "$(xprop -id "$WIN" WM_CLASS)"
+
 # stack_place WINDOW: its place among the top-level windows, 1 for the topmost.
 stack_place() {
   xwininfo -root -children | grep -E '^ +0x' | awk '{print $1}' |

@@ -16,9 +16,11 @@ foreign_window 400x300+10+10
 window=$FOREIGN_ID
 area=400x300+10+10
 
-# The most frequent colour of the area: the background.
+# The most frequent colour of the area: the background. (sed reads to the end: a
+# head that stopped early would end sort with SIGPIPE once the histogram of a busy
+# picture outgrows the pipe, and fail the script.)
 background() {
-  convert "$1" -crop "$area" +repage -format %c histogram:info:- | sort -rn | head -n1 |
+  convert "$1" -crop "$area" +repage -format %c histogram:info:- | sort -rn | sed -n 1p |
     grep -o '#[0-9A-F]\{6\}' | head -n1
 }
 # Pure white pixels in a part of the screen (the overlay's text).

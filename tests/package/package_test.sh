@@ -18,11 +18,22 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in lintian desktop-file-validate appstreamcli man dpkg-deb readelf; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup --dev installs it)"
 done
 
 deb=$("$SOURCE_DIR/scripts/package" "$BUILD_DIR" "$WORK/out")
 [ "$(basename "$deb")" = orvi_2.00-1_amd64.deb ] || fail "the package is called $(basename "$deb")"
+# Reproducible: a second package of the same build is the same to the byte, and
+# its members bear the last commit's time, not the time of the run.
+sleep 1
+again=$("$SOURCE_DIR/scripts/package" "$BUILD_DIR" "$WORK/again")
+cmp "$deb" "$again" || fail "two packages of the same build differ"
+epoch=$(git -C "$SOURCE_DIR" log -1 --format=%ct 2>/dev/null || true)
+if [ -n "$epoch" ]; then
+  newest=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time | awk '{ print $4 "T" $5 }' |
+    sort -u | tail -n1)
+  [ "$(date -ud "$newest" +%s)" -le "$epoch" ] || fail "a file dated $newest, after the last commit"
+fi
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = orvi ] || fail "Package: $(field Package)"
@@ -34,6 +45,9 @@ for dep in fonts-symbola libqt6widgets6 libqt6gui6 libqt6core6 libxss1 libwaylan
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 [ -n "$(field Description | sed -n 2p)" ] || fail "the description has no extended text"
+# The home page is named only where the build was told it.
+homepage=$(sed -n 's/^ORVI_HOMEPAGE:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
+[ "$(field Homepage)" = "$homepage" ] || fail "Homepage: '$(field Homepage)', configured '$homepage'"
 
 # Exactly these files, so that nothing else (the developer tools) slips in.
 dpkg-deb -c "$deb" | awk '{ p = $6; sub(/^\./, "", p); if ($1 !~ /^d/) print p }' | sort >"$WORK/files"
@@ -43,7 +57,7 @@ cat >"$WORK/expected" <<'LIST'
 /usr/libexec/xscreensaver/orvi
 /usr/share/applications/orvi.desktop
 /usr/share/applications/screensavers/orvi.desktop
-/usr/share/doc/orvi/README.md
+/usr/share/doc/orvi/README.md.gz
 /usr/share/doc/orvi/changelog.Debian.gz
 /usr/share/doc/orvi/copyright
 /usr/share/icons/hicolor/256x256/apps/orvi.png
@@ -55,11 +69,11 @@ cat >"$WORK/expected" <<'LIST'
 LIST
 diff -u "$WORK/expected" "$WORK/files" || fail "the package holds other files than expected"
 
-# No errors; the one warning left is explained in the README.
-lintian --no-tag-display-limit "$deb" >"$WORK/lintian" 2>&1 || true
+# No errors and no notes; the one warning left is explained in the README.
+lintian -I --tag-display-limit 0 "$deb" >"$WORK/lintian" 2>&1 || true
 grep -v -e '^W: orvi: initial-upload-closes-no-bugs ' -e 'running with root privileges' \
-  "$WORK/lintian" | grep -E '^[EW]:' && fail "lintian: $(cat "$WORK/lintian")"
-echo "lintian: $(grep -c '^[EW]:' "$WORK/lintian" || true) warning(s) left, as explained"
+  "$WORK/lintian" | grep -E '^[EWI]:' && fail "lintian: $(cat "$WORK/lintian")"
+echo "lintian: $(grep -c '^[EWI]:' "$WORK/lintian" || true) warning(s) left, as explained"
 
 # The files themselves, unpacked.
 root=$WORK/root
@@ -69,14 +83,14 @@ check_tree() {
   [ "$(readlink "$r/usr/libexec/xscreensaver/orvi")" = ../../bin/orvi ] ||
     fail "the hack is not a link to ../../bin/orvi"
   [ -x "$r/usr/libexec/xscreensaver/orvi" ] || fail "the hack's link leads nowhere"
-  ! readelf -S "$r/usr/bin/orvi" | grep -Eq '\.(symtab|debug_info)' || fail "orvi is not stripped"
+  ! readelf -S "$r/usr/bin/orvi" | grep -Eq '\.(symtab|debug_info|comment)' || fail "orvi is not stripped"
   local warnings
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$r/usr/share/man/man6/orvi.6.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "the man page: $warnings"
   local desktop
   desktop=$(desktop-file-validate "$r/usr/share/applications/orvi.desktop" \
     "$r/usr/share/applications/screensavers/orvi.desktop" 2>&1) || fail "desktop-file-validate: $desktop"
-  if grep -v ': hint: ' <<<"$desktop" | grep -q .; then fail "desktop-file-validate: $desktop"; fi
+  [ -z "$desktop" ] || fail "desktop-file-validate: $desktop"
   grep -q '^Exec=orvi -root$' "$r/usr/share/applications/screensavers/orvi.desktop" ||
     fail "the screen saver entry does not run orvi -root"
   appstreamcli validate --no-net "$r/usr/share/metainfo/org.orvi.Orvi.metainfo.xml" >"$WORK/as" 2>&1 ||
