@@ -20,8 +20,10 @@
 #include "host/saver_system.h"
 #include "host/saver_window.h"
 #include "host/single_instance.h"
+#include "idle/idle_watcher.h"
 #include "rules/command_line.h"
 #include "rules/dispatch.h"
+#include "rules/idle_command.h"
 #include "rules/override_store.h"
 #include "settings/memory_store.h"
 #include "toolkit/unix_signals.h"
@@ -106,6 +108,13 @@ bool DisplayReachable() {
 // the toolkit are gone when it returns.
 int Start(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (const orvi::IdleCommand idle = orvi::ParseIdleCommand(args); idle.requested) {
+    if (!idle.error.empty()) {
+      std::cerr << "orvi: " << idle.error << '\n';
+      return 2;
+    }
+    return orvi::BecomeIdleWatcher(idle.wait);
+  }
 #if ORVI_WITH_WAYLAND
   const orvi::WaylandOptions wayland = orvi::TakeWaylandOptions(args);
   if (!wayland.error.empty()) {
