@@ -61,7 +61,9 @@ TEST_P(IdleCommandTest, TakesTheWaitOrRefusesWithOneLine) {
   EXPECT_EQ(command.requested, c.requested) << joined;
   EXPECT_EQ(!command.error.empty(), c.refused) << joined << ": " << command.error;
   EXPECT_EQ(command.error.find('\n'), std::string::npos) << command.error;
-  if (c.requested && !c.refused) EXPECT_EQ(command.wait.count(), c.seconds) << joined;
+  if (c.requested && !c.refused) {
+    EXPECT_EQ(command.wait.count(), c.seconds) << joined;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, IdleCommandTest,
