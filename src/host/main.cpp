@@ -125,7 +125,7 @@ int Start(int argc, char** argv) {
   const orvi::StartCommand command = orvi::ParseCommandLine(args);
   switch (command.kind) {
     case orvi::StartCommand::Kind::Help:
-      std::cout << orvi::UsageText();
+      std::cout << orvi::UsageText() << orvi::IdleUsageText();
 #if ORVI_WITH_WAYLAND
       std::cout << orvi::WaylandUsageText();
 #endif

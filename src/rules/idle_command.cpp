@@ -63,6 +63,13 @@ std::optional<std::chrono::seconds> ParseIdleWait(std::string_view text) {
   return std::chrono::seconds(seconds);
 }
 
+std::string_view IdleUsageText() {
+  return "\n"
+         "Starting on idle:\n"
+         "  --idle [TIME]     watch the session and start the saver once it has been\n"
+         "                    idle for TIME: 90s, 10m, 1h or minutes (10m when left out)\n";
+}
+
 IdleCommand ParseIdleCommand(const std::vector<std::string>& args) {
   IdleCommand command;
   std::size_t at = args.size();

@@ -30,4 +30,7 @@ std::optional<std::chrono::seconds> ParseIdleWait(std::string_view text);
 // beside it is an error.
 IdleCommand ParseIdleCommand(const std::vector<std::string>& args);
 
+// The lines of `orvi --help` that tell of the idle watcher.
+std::string_view IdleUsageText();
+
 }  // namespace orvi
