@@ -2,6 +2,7 @@
 #include "idle/idle_watcher.h"
 
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -86,7 +87,12 @@ class Watcher {
     saver_->setProcessChannelMode(QProcess::ForwardedChannels);
     // Should the watcher die without its clean-up (killed outright), the saver
     // is told to end too.
-    saver_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    const pid_t watcher = ::getpid();
+    saver_->setChildProcessModifier([watcher] {
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      // Gone already between the fork and the line above: nobody would end it.
+      if (::getppid() != watcher) ::_exit(1);
+    });
     QObject::connect(saver_.get(), &QProcess::finished, saver_.get(),
                      [this](int, QProcess::ExitStatus) { SaverEnded(); });
     QObject::connect(

@@ -97,4 +97,11 @@ wait_exit "$WATCHER" 10 "the watcher after SIGTERM"
 [ "$RC" = 143 ] || fail "the watcher ended with $RC after SIGTERM"
 alive "$last" && fail "the saver outlived its watcher"
 [ "$(settings)" = "$before" ] || fail "the server's screen saver is $(settings), was $before"
+
+# Killed outright, the watcher cannot clean up, yet its saver still ends.
+start_watcher 2s
+wait_for 8 "a saver from a new watcher" saver_runs
+last=$(saver_pid)
+kill -KILL "$WATCHER"
+wait_for 5 "the saver to end with its killed watcher" eval '! alive '"$last"
 echo "PASS"
