@@ -35,7 +35,8 @@ settings() { "$HOLD_AWAKE" settings; }
 before=$(settings)
 [ -n "$before" ] || fail "cannot read the server's screen-saver settings"
 RC=0
-"$ORVI" --idle 2s 2>"$WORK/watcher.err" || RC=$?
+# Bounded: a watcher that does not see the daemon would wait on and on.
+timeout 10 "$ORVI" --idle 2s 2>"$WORK/watcher.err" || RC=$?
 [ "$RC" = 1 ] || fail "the watcher ended with $RC beside XScreenSaver"
 [ "$(wc -l <"$WORK/watcher.err")" = 1 ] || fail "the watcher said: $(cat "$WORK/watcher.err")"
 grep -q XScreenSaver "$WORK/watcher.err" || fail "the watcher said: $(cat "$WORK/watcher.err")"
