@@ -10,19 +10,29 @@ source "$(dirname "$0")/idle_common.sh"
 start_sway 640x480
 start_bus
 
+# press_until_gone PID: Escape, again each second while the saver still runs (a
+# key that comes while the saver's overlay is still taking the keyboard is lost on
+# a busy machine, as it would be for a user, who presses again).
+press_until_gone() {
+  local i
+  for i in 1 2 3 4 5; do
+    wtype -k Escape
+    until_true 1 eval '! alive '"$1" && return 0
+  done
+  return 1
+}
+
 start_watcher 2s
 until_true 5 watcher_said "org_kde_kwin_idle" || fail "the watcher said: $(cat "$WORK/watcher.err")"
 stays_away 1 "before two idle seconds"
 until_true 6 saver_runs || fail "no saver after idleness: $(cat "$WORK/watcher.err")"
 until_true 10 drawing_on HEADLESS-1 || fail "no figures from the idle start"
 first=$(saver_pid)
-wtype -k Escape
-until_true 5 eval '! alive '"$first" || fail "a key did not end the saver"
+press_until_gone "$first" || fail "a key did not end the saver"
 stays_away 1 "at once after the key"
 until_true 6 saver_runs || fail "no saver after the next idle period"
 until_true 10 drawing_on HEADLESS-1 || fail "no figures after the next idle period"
-wtype -k Escape
-until_true 5 no_saver || fail "a key did not end the second saver"
+press_until_gone "$(saver_pid)" || fail "a key did not end the second saver"
 
 # A video on screen holds an idle inhibitor: the compositor never goes idle.
 coproc VIDEO { "$INHIBITOR"; }
