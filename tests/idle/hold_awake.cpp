@@ -5,6 +5,10 @@
 //   orvi-test-hold-awake dbus PATH    org.freedesktop.ScreenSaver.Inhibit on PATH;
 //                                     the line "release" takes it back with UnInhibit
 // It prints "held" once the request is made and "released" after an UnInhibit.
+//   orvi-test-hold-awake gnome        a stand-in for GNOME's session manager on the
+//                                     bus, whose IsInhibited says the session is
+//                                     kept from idling; "release" ends that, with
+//                                     the InhibitorRemoved signal
 //   orvi-test-hold-awake settings     prints the X server's screen-saver settings
 //                                     (timeout, interval, blanking, exposures)
 #include <unistd.h>
@@ -12,7 +16,9 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QDBusVirtualObject>
 #include <QSocketNotifier>
 #include <cstdio>
 #include <cstring>
@@ -21,9 +27,35 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
+namespace {
+
+const QString kSession = QStringLiteral("org.gnome.SessionManager");
+const QString kSessionPath = QStringLiteral("/org/gnome/SessionManager");
+constexpr unsigned kInhibitIdle = 8;
+
+// Answers IsInhibited as gnome-session does while a program holds an idle
+// inhibition.
+class SessionManager final : public QDBusVirtualObject {
+ public:
+  bool idleInhibited = true;
+
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.interface() != kSession || message.member() != QLatin1String("IsInhibited")) {
+      return false;
+    }
+    const unsigned flags = message.arguments().value(0).toUInt();
+    connection.send(message.createReply(idleInhibited && (flags & kInhibitIdle) != 0));
+    return true;
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const bool x11 = argc == 2 && std::strcmp(argv[1], "x11") == 0;
   const bool dbus = argc == 3 && std::strcmp(argv[1], "dbus") == 0;
+  const bool gnome = argc == 2 && std::strcmp(argv[1], "gnome") == 0;
   if (argc == 2 && std::strcmp(argv[1], "settings") == 0) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 1;
@@ -33,8 +65,8 @@ int main(int argc, char** argv) {
     XCloseDisplay(display);
     return 0;
   }
-  if (!x11 && !dbus) {
-    std::fprintf(stderr, "usage: orvi-test-hold-awake x11 | dbus PATH | settings\n");
+  if (!x11 && !dbus && !gnome) {
+    std::fprintf(stderr, "usage: orvi-test-hold-awake x11 | dbus PATH | gnome | settings\n");
     return 2;
   }
   int one = 1;
@@ -43,7 +75,14 @@ int main(int argc, char** argv) {
   std::uint32_t cookie = 0;
   const QString service = QStringLiteral("org.freedesktop.ScreenSaver");
   const QString path = dbus ? QString::fromUtf8(argv[2]) : QString();
-  if (x11) {
+  SessionManager session;
+  if (gnome) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerVirtualObject(kSessionPath, &session) || !bus.registerService(kSession)) {
+      std::fprintf(stderr, "orvi-test-hold-awake: cannot stand in for the session manager\n");
+      return 1;
+    }
+  } else if (x11) {
     display = XOpenDisplay(nullptr);
     if (!display) {
       std::fprintf(stderr, "orvi-test-hold-awake: no X display\n");
@@ -74,6 +113,16 @@ int main(int argc, char** argv) {
       return;
     }
     pending.append(buffer, static_cast<std::size_t>(n));
+    if (pending.find("release\n") != std::string::npos && gnome) {
+      session.idleInhibited = false;
+      QDBusMessage removed =
+          QDBusMessage::createSignal(kSessionPath, kSession, QStringLiteral("InhibitorRemoved"));
+      removed << QVariant::fromValue(QDBusObjectPath(kSessionPath + QStringLiteral("/Inhibitor1")));
+      QDBusConnection::sessionBus().send(removed);
+      pending.clear();
+      std::printf("released\n");
+      std::fflush(stdout);
+    }
     if (pending.find("release\n") != std::string::npos && cookie != 0) {
       QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, "UnInhibit");
       call.setArguments({QVariant::fromValue(cookie)});

@@ -41,5 +41,13 @@ stays_away() {
   done
 }
 
+# away_until MS WHAT: no saver starts before that moment (of now_ms).
+away_until() {
+  while [ "$(now_ms)" -lt "$1" ]; do
+    saver_runs && fail "the saver started $2"
+    sleep 0.05
+  done
+}
+
 # watcher_said TEXT: the watcher's standard error has a line with the text.
 watcher_said() { grep -qF -- "$1" "$WORK/watcher.err"; }

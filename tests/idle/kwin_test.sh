@@ -63,7 +63,8 @@ sleep 2
 alive "$first" || fail "the saver ended by itself: $(cat "$WORK/watcher.err")"
 alive "$KWIN_PID" || fail "KWin is gone"
 kill -TERM "$first"
+killed=$(now_ms)
 wait_for 5 "the saver to end" eval '! alive '"$first"
-stays_away 1 "at once after the saver ended"
+away_until $((killed + 1500)) "at once after the saver ended"
 wait_for 6 "the saver after the next idle period" saver_runs
 echo "PASS"

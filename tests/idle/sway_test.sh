@@ -17,6 +17,7 @@ press_until_gone() {
   local i
   for i in 1 2 3 4 5; do
     wtype -k Escape
+    PRESSED=$(now_ms)
     until_true 1 eval '! alive '"$1" && return 0
   done
   return 1
@@ -29,7 +30,7 @@ until_true 6 saver_runs || fail "no saver after idleness: $(cat "$WORK/watcher.e
 until_true 10 drawing_on HEADLESS-1 || fail "no figures from the idle start"
 first=$(saver_pid)
 press_until_gone "$first" || fail "a key did not end the saver"
-stays_away 1 "at once after the key"
+away_until $((PRESSED + 1500)) "at once after the key"
 until_true 6 saver_runs || fail "no saver after the next idle period"
 until_true 10 drawing_on HEADLESS-1 || fail "no figures after the next idle period"
 press_until_gone "$(saver_pid)" || fail "a key did not end the second saver"

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # `orvi --idle 2s` on an X server with no screen-saver daemon: the saver comes
 # after two idle seconds, a key ends it, it comes again after the next two; a
-# suspended server screen saver and a freedesktop Inhibit keep it away until they
-# are let go; a second watcher and bad waits are refused; a signal ends the saver
+# suspended server screen saver, a freedesktop Inhibit and GNOME's session
+# manager keep it away until they let go; a second watcher and bad waits are refused; a signal ends the saver
 # with the watcher and gives the server its own screen-saver settings back.
 source "$(dirname "$0")/../e2e/xvfb_common.sh"
 source "$(dirname "$0")/idle_common.sh"
@@ -26,10 +26,14 @@ settings() { "$HOLD_AWAKE" settings; }
 before=$(settings)
 [ -n "$before" ] || fail "cannot read the server's screen-saver settings"
 
+# The server counts idleness from the last input, which may lie further back than
+# the watcher's start: here it is a move of the mouse just before.
+xdotool mousemove_relative 1 1
+moved=$(now_ms)
 start_watcher 2s
 wait_for 5 "the watcher's line" watcher_said "X server's screen-saver timer"
 [ "$(settings)" = "2 0 0 1" ] || fail "the server's screen saver is $(settings) while watching"
-stays_away 1 "before two idle seconds"
+away_until $((moved + 1500)) "before two idle seconds"
 wait_for 6 "the saver after idleness" saver_runs
 wait_for 10 "figures on the screen" has_figures
 first=$(saver_pid)
@@ -42,9 +46,10 @@ grep -q "already running" "$WORK/second.err" || fail "the second watcher said: $
 
 wait_for 10 "figures on the screen" has_figures
 xdotool key a
+pressed=$(now_ms)
 wait_for 5 "a key to end the saver" eval '! alive '"$first"
 # The key counted as activity: the next saver only after two more seconds.
-stays_away 1 "at once after the key"
+away_until $((pressed + 1500)) "at once after the key"
 wait_for 6 "the saver after the next idle period" saver_runs
 [ "$(saver_pid)" != "$first" ] || fail "the same saver still runs"
 wait_for 10 "figures on the screen" has_figures
@@ -88,6 +93,21 @@ for path in /org/freedesktop/ScreenSaver /ScreenSaver; do
   wait_for 5 "a key to end the saver" no_saver
 done
 
+# Where GNOME's session manager runs, the watcher asks it whether the session is
+# kept from idling.
+coproc HOLD { "$HOLD_AWAKE" gnome; }
+STARTED+=($HOLD_PID)
+read -r -t 10 line <&"${HOLD[0]}" || fail "the stand-in session manager did not start"
+stays_away 3 "while the session manager said idling was inhibited"
+echo release >&"${HOLD[1]}"
+read -r -t 10 line <&"${HOLD[0]}" || fail "the stand-in session manager did not let go"
+wait_for 6 "the saver once the session manager let go" saver_runs
+wait_for 10 "figures on the screen" has_figures
+xdotool key a
+wait_for 5 "a key to end the saver" no_saver
+eval "exec ${HOLD[1]}>&-"
+wait_exit "$HOLD_PID" 5 "the stand-in session manager"
+
 # SIGTERM while the saver shows: the saver ends first, then the watcher, and the
 # server's screen saver has its own wait again.
 wait_for 6 "the saver once more" saver_runs
@@ -103,5 +123,6 @@ start_watcher 2s
 wait_for 8 "a saver from a new watcher" saver_runs
 last=$(saver_pid)
 kill -KILL "$WATCHER"
+wait "$WATCHER" 2>/dev/null || true
 wait_for 5 "the saver to end with its killed watcher" eval '! alive '"$last"
 echo "PASS"
