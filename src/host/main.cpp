@@ -21,8 +21,10 @@
 #include "host/saver_system.h"
 #include "host/saver_window.h"
 #include "host/single_instance.h"
+#include "idle/idle_watcher.h"
 #include "rules/command_line.h"
 #include "rules/dispatch.h"
+#include "rules/idle_command.h"
 #include "rules/override_store.h"
 #include "settings/memory_store.h"
 #include "toolkit/unix_signals.h"
@@ -120,6 +122,13 @@ bool DisplayReachable() {
 // the toolkit are gone when it returns.
 int Start(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (const orvi::IdleCommand idle = orvi::ParseIdleCommand(args); idle.requested) {
+    if (!idle.error.empty()) {
+      std::cerr << "orvi: " << idle.error << '\n';
+      return 2;
+    }
+    return orvi::BecomeIdleWatcher(idle.wait);
+  }
 #if ORVI_WITH_WAYLAND
   const orvi::WaylandOptions wayland = orvi::TakeWaylandOptions(args);
   if (!wayland.error.empty()) {
@@ -130,7 +139,7 @@ int Start(int argc, char** argv) {
   const orvi::StartCommand command = orvi::ParseCommandLine(args);
   switch (command.kind) {
     case orvi::StartCommand::Kind::Help:
-      std::cout << orvi::UsageText();
+      std::cout << orvi::UsageText() << orvi::IdleUsageText();
 #if ORVI_WITH_WAYLAND
       std::cout << orvi::WaylandUsageText();
 #endif

@@ -53,7 +53,9 @@ homepage=$(sed -n 's/^ORVI_HOMEPAGE:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
 dpkg-deb -c "$deb" | awk '{ p = $6; sub(/^\./, "", p); if ($1 !~ /^d/) print p }' | sort >"$WORK/files"
 cat >"$WORK/expected" <<'LIST'
 /usr/bin/orvi
+/usr/lib/systemd/user/orvi-idle.service
 /usr/lib/systemd/user/orvi-swayidle.service
+/usr/libexec/orvi/orvi-idle
 /usr/libexec/xscreensaver/orvi
 /usr/share/applications/orvi.desktop
 /usr/share/applications/screensavers/orvi.desktop
@@ -63,6 +65,7 @@ cat >"$WORK/expected" <<'LIST'
 /usr/share/icons/hicolor/256x256/apps/orvi.png
 /usr/share/icons/hicolor/48x48/apps/orvi.png
 /usr/share/icons/hicolor/scalable/apps/orvi.svg
+/usr/share/lintian/overrides/orvi
 /usr/share/man/man6/orvi.6.gz
 /usr/share/metainfo/org.orvi.Orvi.metainfo.xml
 /usr/share/xscreensaver/config/orvi.xml
@@ -74,6 +77,13 @@ lintian -I --tag-display-limit 0 "$deb" >"$WORK/lintian" 2>&1 || true
 grep -v -e '^W: orvi: initial-upload-closes-no-bugs ' -e 'running with root privileges' \
   "$WORK/lintian" | grep -E '^[EWI]:' && fail "lintian: $(cat "$WORK/lintian")"
 echo "lintian: $(grep -c '^[EWI]:' "$WORK/lintian" || true) warning(s) left, as explained"
+
+# The package enables no unit: no link of its own, and no script that would make one.
+dpkg-deb -e "$deb" "$WORK/control"
+for script in postinst preinst; do
+  [ ! -e "$WORK/control/$script" ] || ! grep -q systemctl "$WORK/control/$script" ||
+    fail "the package's $script enables a unit"
+done
 
 # The files themselves, unpacked.
 root=$WORK/root
@@ -98,6 +108,18 @@ check_tree() {
   grep -q '<release version="2.00"' "$r/usr/share/metainfo/org.orvi.Orvi.metainfo.xml" ||
     fail "the metadata names no release 2.00"
   [ "$("$r/usr/bin/orvi" --version)" = "orvi 2.00" ] || fail "orvi --version: $("$r/usr/bin/orvi" --version)"
+  # orvi --idle finds its watcher where the package put it; with nothing to watch
+  # here, the watcher itself says so.
+  ! readelf -S "$r/usr/libexec/orvi/orvi-idle" | grep -Eq '\.(symtab|debug_info)' ||
+    fail "orvi-idle is not stripped"
+  local said
+  said=$(env -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
+    "$r/usr/bin/orvi" --idle 2s 2>&1 || true)
+  grep -q "nothing tells this session's idleness" <<<"$said" || fail "orvi --idle: $said"
+  local unit=$r/usr/lib/systemd/user/orvi-idle.service
+  grep -qx 'ExecStart=/usr/bin/orvi --idle 10m' "$unit" || fail "the unit starts no orvi --idle 10m"
+  grep -qx 'PartOf=graphical-session.target' "$unit" || fail "the unit is not part of the session"
+  grep -qx 'WantedBy=graphical-session.target' "$unit" || fail "the unit cannot be enabled"
 }
 check_tree "$root"
 

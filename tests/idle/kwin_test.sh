@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# `orvi --idle 2s` on a headless KWin, which offers ext-idle-notify-v1: the saver
+# comes after two idle seconds and stays; ended from outside, it comes again after
+# the next two. KWin's binary carries a file capability that exec may refuse in a
+# container, so a plain copy of it runs.
+set -euo pipefail
+source "$(dirname "$0")/../support/process_waits.sh"
+BUILD_DIR=${1:?usage: $0 BUILD_DIR}
+ORVI="$BUILD_DIR/src/host/orvi"
+[ -x "$ORVI" ] || { echo "no orvi binary at $ORVI" >&2; exit 1; }
+KWIN=$(command -v kwin_wayland || true)
+[ -n "$KWIN" ] || { echo "SKIP: kwin_wayland is not installed"; exit 77; }
+
+STARTED=()
+WORK=$(mktemp -d)
+chmod 700 "$WORK"
+cleanup() {
+  local pid
+  for pid in "${STARTED[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${STARTED[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  tail -n 20 "$WORK/kwin.log" >&2 || true
+  exit 1
+}
+wait_for() {
+  local limit=$1 what=$2 i
+  shift 2
+  for i in $(seq $((limit * 20))); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  fail "waited ${limit}s for $what"
+}
+source "$(dirname "$0")/idle_common.sh"
+
+mkdir -p "$WORK/run" "$WORK/config" "$WORK/kwin"
+chmod 700 "$WORK/run"
+# The copy keeps the name: KWin's platform plugin looks for it.
+cp "$KWIN" "$WORK/kwin/kwin_wayland"
+env -i PATH="$PATH" HOME="$WORK" XDG_RUNTIME_DIR="$WORK/run" \
+  "$WORK/kwin/kwin_wayland" --virtual --socket orvi-kwin --no-lockscreen --no-global-shortcuts \
+  >"$WORK/kwin.log" 2>&1 &
+STARTED+=($!)
+KWIN_PID=$!
+wait_for 20 "KWin's socket" test -S "$WORK/run/orvi-kwin"
+unset DISPLAY QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/config"
+export WAYLAND_DISPLAY="$WORK/run/orvi-kwin"
+start_bus
+
+# Counted from before the start: on a busy machine the watcher's line may come late,
+# and its two seconds only begin once it has taken its source.
+started=$(now_ms)
+start_watcher 2s
+wait_for 5 "the watcher's line" watcher_said "ext-idle-notify-v1"
+away_until $((started + 1500)) "before two idle seconds"
+wait_for 6 "the saver after idleness" saver_runs
+first=$(saver_pid)
+# On screen it stays: a saver that could not show would end at once.
+sleep 2
+alive "$first" || fail "the saver ended by itself: $(cat "$WORK/watcher.err")"
+alive "$KWIN_PID" || fail "KWin is gone"
+kill -TERM "$first"
+killed=$(now_ms)
+wait_for 5 "the saver to end" eval '! alive '"$first"
+away_until $((killed + 1500)) "at once after the saver ended"
+wait_for 6 "the saver after the next idle period" saver_runs
+echo "PASS"

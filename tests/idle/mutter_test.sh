@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# `orvi --idle 2s` on a headless mutter under a session bus of its own: the
+# watcher takes GNOME's idle monitor (mutter has no other idle protocol), the
+# saver comes after two idle seconds and stays; ended from outside, it comes again
+# two seconds later, not at once, although the session is still idle.
+set -euo pipefail
+source "$(dirname "$0")/../support/process_waits.sh"
+BUILD_DIR=${1:?usage: $0 BUILD_DIR}
+ORVI="$BUILD_DIR/src/host/orvi"
+[ -x "$ORVI" ] || { echo "no orvi binary at $ORVI" >&2; exit 1; }
+command -v mutter >/dev/null || { echo "SKIP: mutter is not installed"; exit 77; }
+
+STARTED=()
+WORK=$(mktemp -d)
+chmod 700 "$WORK"
+cleanup() {
+  local pid
+  for pid in "${STARTED[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${STARTED[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  tail -n 20 "$WORK/mutter.log" >&2 || true
+  exit 1
+}
+wait_for() {
+  local limit=$1 what=$2 i
+  shift 2
+  for i in $(seq $((limit * 20))); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  fail "waited ${limit}s for $what"
+}
+source "$(dirname "$0")/idle_common.sh"
+
+mkdir -p "$WORK/run" "$WORK/config"
+chmod 700 "$WORK/run"
+unset DISPLAY QT_QPA_PLATFORM WAYLAND_DISPLAY
+export XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/config" HOME="$WORK"
+start_bus
+mutter --headless --wayland --no-x11 --virtual-monitor 640x480 --wayland-display orvi-mutter \
+  >"$WORK/mutter.log" 2>&1 &
+STARTED+=($!)
+MUTTER_PID=$!
+idle_monitor() {
+  gdbus call --session -d org.gnome.Mutter.IdleMonitor -o /org/gnome/Mutter/IdleMonitor/Core \
+    -m org.gnome.Mutter.IdleMonitor.GetIdletime
+}
+wait_for 20 "mutter's idle monitor" idle_monitor
+export WAYLAND_DISPLAY=orvi-mutter
+
+start_watcher 2s
+wait_for 5 "the watcher's line" watcher_said "org.gnome.Mutter.IdleMonitor"
+wait_for 8 "the saver after idleness" saver_runs
+first=$(saver_pid)
+sleep 2
+alive "$first" || fail "the saver ended by itself: $(cat "$WORK/watcher.err")"
+alive "$MUTTER_PID" || fail "mutter is gone"
+kill -TERM "$first"
+killed=$(now_ms)
+wait_for 5 "the saver to end" eval '! alive '"$first"
+away_until $((killed + 1500)) "at once after the saver ended"
+wait_for 6 "the saver after the next two seconds" saver_runs
+echo "PASS"
