@@ -11,30 +11,8 @@ ORVI="$BUILD_DIR/src/host/orvi"
 [ -x "$ORVI" ] || { echo "no orvi binary at $ORVI" >&2; exit 1; }
 command -v mutter >/dev/null || { echo "SKIP: mutter is not installed"; exit 77; }
 
-STARTED=()
-WORK=$(mktemp -d)
-chmod 700 "$WORK"
-cleanup() {
-  local pid
-  for pid in "${STARTED[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${STARTED[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  tail -n 20 "$WORK/mutter.log" >&2 || true
-  exit 1
-}
-wait_for() {
-  local limit=$1 what=$2 i
-  shift 2
-  for i in $(seq $((limit * 20))); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  fail "waited ${limit}s for $what"
-}
+COMPOSITOR_LOG=mutter.log # shellcheck disable=SC2034 # read by headless_common.sh
+source "$(dirname "$0")/headless_common.sh"
 source "$(dirname "$0")/idle_common.sh"
 
 mkdir -p "$WORK/run" "$WORK/config"
