@@ -12,7 +12,8 @@ ORVI="$BUILD_DIR/src/host/orvi"
 KWIN=$(command -v kwin_wayland || true)
 [ -n "$KWIN" ] || { echo "SKIP: kwin_wayland is not installed"; exit 77; }
 
-COMPOSITOR_LOG=kwin.log # shellcheck disable=SC2034 # read by headless_common.sh
+# shellcheck disable=SC2034 # read by headless_common.sh
+COMPOSITOR_LOG=kwin.log
 source "$(dirname "$0")/headless_common.sh"
 source "$(dirname "$0")/idle_common.sh"
 

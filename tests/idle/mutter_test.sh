@@ -11,7 +11,8 @@ ORVI="$BUILD_DIR/src/host/orvi"
 [ -x "$ORVI" ] || { echo "no orvi binary at $ORVI" >&2; exit 1; }
 command -v mutter >/dev/null || { echo "SKIP: mutter is not installed"; exit 77; }
 
-COMPOSITOR_LOG=mutter.log # shellcheck disable=SC2034 # read by headless_common.sh
+# shellcheck disable=SC2034 # read by headless_common.sh
+COMPOSITOR_LOG=mutter.log
 source "$(dirname "$0")/headless_common.sh"
 source "$(dirname "$0")/idle_common.sh"
 
