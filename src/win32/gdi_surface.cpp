@@ -514,16 +514,6 @@ float GdiSurface::TextHeight(std::uint8_t glyph) {
   return static_cast<float>((g.font ? g.height : FontPixelHeight()) / PixelsPerUnitY());
 }
 
-void GdiSurface::Cls() {
-  Fill(BackColor());
-  MoveCurrentPoint(0, 0);
-}
-
-void GdiSurface::SetBackColor(Color c) {
-  Surface::SetBackColor(c);
-  Fill(c);
-}
-
 void GdiSurface::SetFontSize(float points) {
   const bool changed = points != FontSize();
   Surface::SetFontSize(points);

@@ -35,9 +35,7 @@ class GdiSurface : public Surface {
   void PrintText(std::uint8_t glyph) override;
   float TextWidth(std::uint8_t glyph) override;
   float TextHeight(std::uint8_t glyph) override;
-  void Cls() override;
 
-  void SetBackColor(Color c) override;
   void SetFontSize(float points) override;
   void SetFontName(const std::string& name) override;
 
@@ -95,7 +93,7 @@ class GdiSurface : public Surface {
   void FillSpans(Color color);
   void StrokeLine(POINT a, POINT b, Color color);
   void TouchSpan(POINT a, POINT b, int extra);
-  void Fill(Color c);
+  void Fill(Color c) override;
   void DropFonts();
   void CreateBitmap(int width, int height);
   void MeasureGlyph(GlyphFont& g);
