@@ -150,17 +150,8 @@ RawScene ToRaw(const std::vector<Call>& calls) {
   device.setDotsPerMeterY(dpm);
   for (const Call& c : calls) {
     RawOp op{c.verb, {c.a * sx, c.b * sy}, {c.c * sx, c.d * sy}, 0, 0, -1, -1, {}};
-    QPen pen(ToQColor(c.color));
-    if (c.verb != Call::Text) {
-      pen.setWidth(c.width);
-      if (c.width == 1 && c.drawStyle != DrawStyle::Solid) {
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setDashPattern(DashPattern(c.drawStyle));
-      } else {
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-      }
-    }
+    const QPen pen =
+        c.verb == Call::Text ? QPen(ToQColor(c.color)) : ShapePen(c.color, c.width, c.drawStyle);
     if (scene.pens.empty() || scene.pens.back() != pen) scene.pens.push_back(pen);
     op.pen = static_cast<int>(scene.pens.size()) - 1;
     if (c.verb == Call::LineBox || c.verb == Call::Circle) {

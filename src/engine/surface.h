@@ -33,10 +33,10 @@ class Surface {
   virtual float TextWidth(std::uint8_t glyph) = 0;
   virtual float TextHeight(std::uint8_t glyph) = 0;
   // Fills the surface with BackColor; current point (0, 0).
-  virtual void Cls() = 0;
+  virtual void Cls();
 
   // Setting the back colour fills the whole surface at once.
-  virtual void SetBackColor(Color c) { back_color_ = c; }
+  virtual void SetBackColor(Color c);
   virtual void SetForeColor(Color c) { fore_color_ = c; }
   virtual void SetFillColor(Color c) { fill_color_ = c; }
   virtual void SetFillStyle(FillStyle s) { fill_style_ = s; }
@@ -68,6 +68,10 @@ class Surface {
   void SetHwnd(WindowHandle h) { hwnd_ = h; }
 
  protected:
+  // Paints every pixel in c. Surfaces that keep a picture override it; the others
+  // have nothing to paint.
+  virtual void Fill(Color /*c*/) {}
+
   // For the drawing verbs: moves the current point without reporting a write.
   void MoveCurrentPoint(float x, float y) {
     current_x_ = x;

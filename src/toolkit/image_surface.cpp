@@ -45,6 +45,19 @@ QList<qreal> DashPattern(DrawStyle style) {
   return {};
 }
 
+QPen ShapePen(Color color, int width, DrawStyle style) {
+  QPen pen(ToQColor(color));
+  pen.setWidth(width);
+  if (width == 1 && style != DrawStyle::Solid) {
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setDashPattern(DashPattern(style));
+  } else {
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+  }
+  return pen;
+}
+
 namespace {
 
 qint64 Area(const QRect& r) { return static_cast<qint64>(r.width()) * r.height(); }
@@ -155,18 +168,8 @@ void ImageSurface::UsePen(Stroke stroke, Color color) {
   const PenKey key{stroke, color, stroke == Stroke::Shape ? DrawWidth() : 1,
                    stroke == Stroke::Shape ? GetDrawStyle() : DrawStyle::Solid};
   if (pen_ != key) {
-    QPen pen(ToQColor(color));
-    if (stroke == Stroke::Shape) {
-      pen.setWidth(key.width);
-      if (key.width == 1 && key.style != DrawStyle::Solid) {
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setDashPattern(DashPattern(key.style));
-      } else {
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-      }
-    }
-    p.setPen(pen);
+    p.setPen(stroke == Stroke::Shape ? ShapePen(color, key.width, key.style)
+                                     : QPen(ToQColor(color)));
     pen_ = key;
   }
   const bool smooth = stroke == Stroke::Shape && antialiasing_ == Antialiasing::On;
@@ -364,16 +367,6 @@ float ImageSurface::TextHeight(std::uint8_t) {
   const FontEntry& font = CurrentFont();
   const int px = font.height > 0 ? font.height : font.pixelsPerEm;
   return static_cast<float>(px / PixelsPerUnitY());
-}
-
-void ImageSurface::Cls() {
-  Fill(BackColor());
-  MoveCurrentPoint(0, 0);
-}
-
-void ImageSurface::SetBackColor(Color c) {
-  Surface::SetBackColor(c);
-  Fill(c);
 }
 
 void ImageSurface::SetFontSize(float points) {

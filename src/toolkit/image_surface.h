@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QImage>
+#include <QPen>
 #include <QRawFont>
 #include <QRect>
 #include <QString>
@@ -33,6 +34,9 @@ enum class Antialiasing { Off, On };
 
 // The one-pixel pen patterns of the draw styles, in pixels: dash, gap, ...
 QList<qreal> DashPattern(DrawStyle style);
+// The pen of the shapes: wide pens end and join round, one-pixel pens carry the
+// draw style's dashes.
+QPen ShapePen(Color color, int width, DrawStyle style);
 
 class ImageSurface : public Surface {
  public:
@@ -54,9 +58,7 @@ class ImageSurface : public Surface {
   void PrintText(std::uint8_t glyph) override;
   float TextWidth(std::uint8_t glyph) override;
   float TextHeight(std::uint8_t glyph) override;
-  void Cls() override;
 
-  void SetBackColor(Color c) override;
   void SetScaleWidth(float w) override;
   void SetScaleHeight(float h) override;
   void SetFontSize(float points) override;
@@ -154,7 +156,7 @@ class ImageSurface : public Surface {
   void StrokeLine(QPointF a, QPointF b, Color color);
   void Touch(const QRectF& pixels);
   void AddDirty(const QRect& r);
-  void Fill(Color c);
+  void Fill(Color c) override;
   void SetDensity(QImage& image) const;
 
   QImage own_;

@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "engine/font_cmap.h"
 #include "engine/pen_spans.h"
 #include "engine/symbol_glyphs.h"
 #include "settings/store.h"
+#include "win32/entry_point.h"
+#include "win32/wide_text.h"
 
 namespace orvi {
 
@@ -26,79 +30,22 @@ int Round(double v) {
   return static_cast<int>(r);
 }
 
-std::wstring Widen(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(std::max(n, 0)), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
-
 bool SameFace(HDC dc, const std::wstring& face) {
   wchar_t actual[LF_FACESIZE] = {};
   if (GetTextFaceW(dc, LF_FACESIZE, actual) <= 0) return false;
   return CompareStringOrdinal(actual, -1, face.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
-std::uint16_t Be16(const std::vector<std::uint8_t>& d, std::size_t at) {
-  return static_cast<std::uint16_t>((d[at] << 8) | d[at + 1]);
-}
-std::uint32_t Be32(const std::vector<std::uint8_t>& d, std::size_t at) {
-  return (std::uint32_t{Be16(d, at)} << 16) | Be16(d, at + 2);
-}
-
-// The glyph index of a character from a font's character map (formats 4 and 12,
-// the ones Unicode fonts carry); 0 when the font does not map it. GDI's own lookup
-// takes UTF-16 units one by one and so cannot find characters beyond U+FFFF.
+// The glyph index of a character from the selected font's character map; 0 when
+// the font does not map it. GDI's own lookup takes UTF-16 units one by one and so
+// cannot find characters beyond U+FFFF.
 WORD CmapGlyph(HDC dc, char32_t ch) {
   constexpr DWORD kCmap = 'c' | ('m' << 8) | ('a' << 16) | ('p' << 24);
   const DWORD size = GetFontData(dc, kCmap, 0, nullptr, 0);
   if (size == GDI_ERROR || size < 4 || size > (1u << 24)) return 0;
   std::vector<std::uint8_t> d(size);
   if (GetFontData(dc, kCmap, 0, d.data(), size) != size) return 0;
-  const std::size_t tables = Be16(d, 2);
-  std::uint32_t best4 = 0, best12 = 0;
-  for (std::size_t i = 0; i < tables && 4 + 8 * i + 8 <= d.size(); ++i) {
-    const std::size_t rec = 4 + 8 * i;
-    const std::uint16_t platform = Be16(d, rec), encoding = Be16(d, rec + 2);
-    const std::uint32_t offset = Be32(d, rec + 4);
-    if (offset + 4 > d.size()) continue;
-    const std::uint16_t format = Be16(d, offset);
-    const bool unicode = platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10));
-    if (!unicode) continue;
-    if (format == 12 && !best12) best12 = offset;
-    if (format == 4 && !best4) best4 = offset;
-  }
-  if (best12 && best12 + 16 <= d.size()) {
-    const std::uint32_t groups = Be32(d, best12 + 12);
-    for (std::uint32_t g = 0; g < groups; ++g) {
-      const std::size_t at = best12 + 16 + 12 * static_cast<std::size_t>(g);
-      if (at + 12 > d.size()) break;
-      const std::uint32_t first = Be32(d, at), last = Be32(d, at + 4), glyph = Be32(d, at + 8);
-      if (ch >= first && ch <= last) {
-        const std::uint32_t index = glyph + (ch - first);
-        return index <= 0xFFFF ? static_cast<WORD>(index) : 0;
-      }
-    }
-  }
-  if (best4 && ch <= 0xFFFF && best4 + 14 <= d.size()) {
-    const std::size_t segX2 = Be16(d, best4 + 6);
-    const std::size_t ends = best4 + 14, starts = ends + segX2 + 2, deltas = starts + segX2,
-                      ranges = deltas + segX2;
-    if (ranges + segX2 > d.size()) return 0;
-    for (std::size_t s = 0; s < segX2; s += 2) {
-      const std::uint16_t end = Be16(d, ends + s), start = Be16(d, starts + s);
-      if (ch > end) continue;
-      if (ch < start) return 0;
-      const std::uint16_t delta = Be16(d, deltas + s), range = Be16(d, ranges + s);
-      if (range == 0) return static_cast<WORD>((ch + delta) & 0xFFFF);
-      const std::size_t at = ranges + s + range + 2 * (ch - start);
-      if (at + 2 > d.size()) return 0;
-      const std::uint16_t glyph = Be16(d, at);
-      return glyph == 0 ? 0 : static_cast<WORD>((glyph + delta) & 0xFFFF);
-    }
-  }
-  return 0;
+  return CmapGlyphIndex(d, ch);
 }
 
 // The classic one-pixel pen styles of GDI.
@@ -121,25 +68,17 @@ int CosmeticStyle(DrawStyle style) {
 }  // namespace
 
 GdiSurface::GdiSurface(int width, int height, int dotsPerInch) : dpi_(dotsPerInch) {
-  dc_ = CreateCompatibleDC(nullptr);
-  SetBkMode(dc_, TRANSPARENT);  // dash gaps and glyph cells show what is below
+  SetBkMode(dc_.get(), TRANSPARENT);  // dash gaps and glyph cells show what is below
   // Glyphs stand on a baseline of the surface's own measure, the font's ascent
   // below the current point.
-  SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+  SetTextAlign(dc_.get(), TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
   CreateBitmap(width, height);
   Fill(BackColor());
 }
 
-GdiSurface::~GdiSurface() {
-  DropFonts();
-  SelectObject(dc_, GetStockObject(BLACK_PEN));
-  SelectObject(dc_, GetStockObject(NULL_BRUSH));
-  if (pen_) DeleteObject(pen_);
-  if (brush_) DeleteObject(brush_);
-  if (oldBitmap_) SelectObject(dc_, oldBitmap_);
-  if (bitmap_) DeleteObject(bitmap_);
-  DeleteDC(dc_);
-}
+// The selections end first and put the context's own objects back; then the
+// surface's objects are deleted, and the context last.
+GdiSurface::~GdiSurface() = default;
 
 void GdiSurface::CreateBitmap(int width, int height) {
   width_ = std::max(width, 1);
@@ -152,18 +91,16 @@ void GdiSurface::CreateBitmap(int width, int height) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP made = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  GdiBitmap made(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!made) {
     // Too large for the system: a one-pixel picture keeps the engine going.
     info.bmiHeader.biWidth = 1;
     info.bmiHeader.biHeight = -1;
     width_ = height_ = 1;
-    made = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    made.Reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   }
-  HGDIOBJ previous = SelectObject(dc_, made);
-  if (!oldBitmap_) oldBitmap_ = previous;
-  if (bitmap_) DeleteObject(bitmap_);
-  bitmap_ = made;
+  bitmapSlot_.Select(made.get());
+  bitmap_ = std::move(made);
   bits_ = static_cast<std::uint32_t*>(bits);
 }
 
@@ -182,15 +119,13 @@ void GdiSurface::SetDotsPerInch(int dotsPerInch) {
 int DotsPerInchOf(HWND window) {
   // Windows 10 1607 and later know each window's monitor.
   using DpiForWindow = UINT(WINAPI*)(HWND);
-  static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  static const auto dpiForWindow = EntryPoint<DpiForWindow>(L"user32.dll", "GetDpiForWindow");
   if (dpiForWindow && window) {
     const UINT dpi = dpiForWindow(window);
     if (dpi > 0) return static_cast<int>(dpi);
   }
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-  if (screen) ReleaseDC(nullptr, screen);
+  const ScreenDc screen(GetDC(nullptr));
+  const int dpi = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
   return dpi > 0 ? dpi : 96;
 }
 
@@ -200,7 +135,7 @@ void GdiSurface::AttachWindow(HWND window) {
 }
 
 void GdiSurface::Paint(HDC target, const RECT& area) const {
-  BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc_,
+  BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc_.get(),
          area.left, area.top, SRCCOPY);
 }
 
@@ -254,45 +189,43 @@ Color GdiSurface::PixelAt(int x, int y) const {
 void GdiSurface::UsePen(Color outline) {
   const PenKey key{outline, DrawWidth(), DrawWidth() == 1 ? GetDrawStyle() : DrawStyle::Solid};
   if (pen_ && key == penKey_) return;
-  HPEN made;
+  GdiPen made;
   if (key.style != DrawStyle::Solid || key.width == 1) {
-    made = CreatePen(CosmeticStyle(key.style), 1, ToColorRef(outline));
+    made.Reset(CreatePen(CosmeticStyle(key.style), 1, ToColorRef(outline)));
   } else {
     LOGBRUSH lb{BS_SOLID, ToColorRef(outline), 0};
-    made = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
-                        static_cast<DWORD>(key.width), &lb, 0, nullptr);
+    made.Reset(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+                            static_cast<DWORD>(key.width), &lb, 0, nullptr));
   }
-  if (!made) made = CreatePen(PS_SOLID, key.width, ToColorRef(outline));
-  SelectObject(dc_, made);
-  if (pen_) DeleteObject(pen_);
-  pen_ = made;
+  if (!made) made.Reset(CreatePen(PS_SOLID, key.width, ToColorRef(outline)));
+  // The new pen is in the context before the old one is deleted.
+  penSlot_.Select(made.get());
+  pen_ = std::move(made);
   penKey_ = key;
 }
 
 void GdiSurface::UseBrush() {
   const bool hollow = GetFillStyle() == FillStyle::Transparent;
   if (hollow) {
-    SelectObject(dc_, GetStockObject(NULL_BRUSH));
+    brushSlot_.Select(GetStockObject(NULL_BRUSH));
     brushHollow_ = true;
     return;
   }
   if (!brush_ || brushColor_ != FillColor()) {
-    HBRUSH made = CreateSolidBrush(ToColorRef(FillColor()));
-    SelectObject(dc_, made);
-    if (brush_) DeleteObject(brush_);
-    brush_ = made;
+    GdiBrush made(CreateSolidBrush(ToColorRef(FillColor())));
+    brushSlot_.Select(made.get());
+    brush_ = std::move(made);
     brushColor_ = FillColor();
   } else if (brushHollow_) {
-    SelectObject(dc_, brush_);
+    brushSlot_.Select(brush_.get());
   }
   brushHollow_ = false;
 }
 
 void GdiSurface::Fill(Color c) {
-  HBRUSH b = CreateSolidBrush(ToColorRef(c));
+  const GdiBrush brush(CreateSolidBrush(ToColorRef(c)));
   RECT all{0, 0, width_, height_};
-  FillRect(dc_, &all, b);
-  DeleteObject(b);
+  FillRect(dc_.get(), &all, brush.get());
   Touched(all);
 }
 
@@ -308,12 +241,11 @@ void GdiSurface::FillSpans(Color color) {
       std::fill(row + s.x0, row + s.x1, pixel);
     }
   } else {
-    HBRUSH b = CreateSolidBrush(ToColorRef(color));
+    const GdiBrush brush(CreateSolidBrush(ToColorRef(color)));
     for (const PixelSpan& s : spans_) {
       const RECT r{s.x0, s.y, s.x1, s.y + 1};
-      FillRect(dc_, &r, b);
+      FillRect(dc_.get(), &r, brush.get());
     }
-    DeleteObject(b);
   }
   spans_.clear();
 }
@@ -327,9 +259,9 @@ void GdiSurface::StrokeLine(POINT a, POINT b, Color color) {
     return;
   }
   UsePen(color);
-  MoveToEx(dc_, a.x, a.y, nullptr);
-  ::LineTo(dc_, b.x, b.y);
-  if (GetDrawStyle() == DrawStyle::Solid) SetPixelV(dc_, b.x, b.y, ToColorRef(color));
+  MoveToEx(dc_.get(), a.x, a.y, nullptr);
+  ::LineTo(dc_.get(), b.x, b.y);
+  if (GetDrawStyle() == DrawStyle::Solid) SetPixelV(dc_.get(), b.x, b.y, ToColorRef(color));
 }
 
 void GdiSurface::Line(float x1, float y1, float x2, float y2, Color color) {
@@ -344,7 +276,7 @@ void GdiSurface::LineBox(float x1, float y1, float x2, float y2, Color color) {
   UsePen(color);
   UseBrush();
   // GDI leaves out the right and bottom edges; the box includes both corners.
-  ::Rectangle(dc_, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+  ::Rectangle(dc_.get(), std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
               std::max(a.y, b.y) + 1);
   TouchSpan(a, b, 1);
   MoveCurrentPoint(x2, y2);
@@ -373,7 +305,7 @@ void GdiSurface::Circle(float x, float y, float radius, Color color) {
   } else {
     UsePen(color);
     UseBrush();
-    ::Ellipse(dc_, c.x - r, c.y - r, c.x + r + 1, c.y + r + 1);
+    ::Ellipse(dc_.get(), c.x - r, c.y - r, c.x + r + 1, c.y + r + 1);
   }
   TouchSpan(POINT{c.x - r, c.y - r}, POINT{c.x + r, c.y + r}, 1);
   MoveCurrentPoint(x, y);
@@ -384,10 +316,7 @@ int GdiSurface::FontPixelHeight() const {
 }
 
 void GdiSurface::DropFonts() {
-  SelectObject(dc_, GetStockObject(SYSTEM_FONT));
-  for (auto& [face, font] : fonts_) {
-    if (font) DeleteObject(font);
-  }
+  fontSlot_.Select(GetStockObject(SYSTEM_FONT));
   fonts_.clear();
   glyphs_.clear();
 }
@@ -398,7 +327,7 @@ GdiSurface::GlyphFont GdiSurface::FontFor(std::uint8_t glyph) {
   // A font of this face at the current size, or nullptr when the system has no
   // such face (GDI would quietly hand over another one).
   auto fontOf = [this](const std::wstring& face, bool symbol) -> HFONT {
-    if (auto it = fonts_.find(face); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(face); it != fonts_.end()) return it->second.get();
     LOGFONTW lf{};
     lf.lfHeight = -FontPixelHeight();
     lf.lfWeight = FW_NORMAL;
@@ -406,29 +335,27 @@ GdiSurface::GlyphFont GdiSurface::FontFor(std::uint8_t glyph) {
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfOutPrecision = OUT_TT_PRECIS;
     face.copy(lf.lfFaceName, LF_FACESIZE - 1);
-    HFONT font = CreateFontIndirectW(&lf);
+    GdiFont font(CreateFontIndirectW(&lf));
     if (font) {
-      SelectObject(dc_, font);
-      if (!SameFace(dc_, face)) {
-        SelectObject(dc_, GetStockObject(SYSTEM_FONT));
-        DeleteObject(font);
-        font = nullptr;
+      fontSlot_.Select(font.get());
+      if (!SameFace(dc_.get(), face)) {
+        fontSlot_.Select(GetStockObject(SYSTEM_FONT));
+        font.Reset();
       }
     }
-    fonts_[face] = font;
-    return font;
+    return (fonts_[face] = std::move(font)).get();
   };
 
   GlyphFont found;
   const std::wstring symbolFace = FontName().empty() ? Widen(kSymbolFaceName) : Widen(FontName());
   if (HFONT font =
           fontOf(symbolFace, NamesEqual(FontName(), kSymbolFaceName) || FontName().empty())) {
-    SelectObject(dc_, font);
+    fontSlot_.Select(font);
     // A symbol font maps its codes either as they are or in the private range at
     // U+F000; missing glyphs come back marked.
     for (const WCHAR ch : {static_cast<WCHAR>(glyph), static_cast<WCHAR>(0xF000 | glyph)}) {
       WORD index = 0xFFFF;
-      if (GetGlyphIndicesW(dc_, &ch, 1, &index, GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
+      if (GetGlyphIndicesW(dc_.get(), &ch, 1, &index, GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
           index != 0xFFFF && index != 0) {
         found = GlyphFont{font, index, true};
         break;
@@ -440,8 +367,8 @@ GdiSurface::GlyphFont GdiSurface::FontFor(std::uint8_t glyph) {
     for (const wchar_t* face : kUnicodeFaces) {
       HFONT font = fontOf(face, false);
       if (!font) continue;
-      SelectObject(dc_, font);
-      if (const WORD index = CmapGlyph(dc_, unicode); index != 0) {
+      fontSlot_.Select(font);
+      if (const WORD index = CmapGlyph(dc_.get(), unicode); index != 0) {
         found = GlyphFont{font, index, false};
         break;
       }
@@ -467,9 +394,9 @@ std::string FontTable(HDC dc, const char (&tag)[5]) {
 }  // namespace
 
 void GdiSurface::MeasureGlyph(GlyphFont& g) {
-  SelectObject(dc_, g.font);
-  const std::string head = FontTable(dc_, "head"), hhea = FontTable(dc_, "hhea"),
-                    hmtx = FontTable(dc_, "hmtx"), os2 = FontTable(dc_, "OS/2");
+  fontSlot_.Select(g.font);
+  const std::string head = FontTable(dc_.get(), "head"), hhea = FontTable(dc_.get(), "hhea"),
+                    hmtx = FontTable(dc_.get(), "hmtx"), os2 = FontTable(dc_.get(), "OS/2");
   if (const auto e =
           ScaledGlyphExtent(FontTables{head, hhea, hmtx, os2}, g.index, FontPixelHeight())) {
     g.advance = e->advance;
@@ -479,10 +406,10 @@ void GdiSurface::MeasureGlyph(GlyphFont& g) {
   }
   // A font without those tables: what GDI measures.
   TEXTMETRICW tm{};
-  GetTextMetricsW(dc_, &tm);
+  GetTextMetricsW(dc_.get(), &tm);
   WORD index = g.index;
   SIZE size{};
-  GetTextExtentPointI(dc_, &index, 1, &size);
+  GetTextExtentPointI(dc_.get(), &index, 1, &size);
   g.advance = size.cx > 0 ? size.cx : FontPixelHeight();
   g.ascent = tm.tmAscent;
   g.height = tm.tmHeight > 0 ? tm.tmHeight : FontPixelHeight();
@@ -493,10 +420,10 @@ void GdiSurface::PrintText(std::uint8_t glyph) {
   const POINT topLeft = ToPixels(CurrentX(), CurrentY());
   // No font holds the glyph: nothing is drawn rather than a box.
   if (!g.font) return;
-  SelectObject(dc_, g.font);
-  SetTextColor(dc_, ToColorRef(ForeColor()));
+  fontSlot_.Select(g.font);
+  SetTextColor(dc_.get(), ToColorRef(ForeColor()));
   WORD index = g.index;
-  ExtTextOutW(dc_, topLeft.x, topLeft.y + g.ascent, ETO_GLYPH_INDEX, nullptr,
+  ExtTextOutW(dc_.get(), topLeft.x, topLeft.y + g.ascent, ETO_GLYPH_INDEX, nullptr,
               reinterpret_cast<LPCWSTR>(&index), 1, nullptr);
   // Glyphs may reach a little beyond their cell.
   const LONG slack = g.height / 4 + 2;
@@ -512,16 +439,6 @@ float GdiSurface::TextWidth(std::uint8_t glyph) {
 float GdiSurface::TextHeight(std::uint8_t glyph) {
   const GlyphFont g = FontFor(glyph);
   return static_cast<float>((g.font ? g.height : FontPixelHeight()) / PixelsPerUnitY());
-}
-
-void GdiSurface::Cls() {
-  Fill(BackColor());
-  MoveCurrentPoint(0, 0);
-}
-
-void GdiSurface::SetBackColor(Color c) {
-  Surface::SetBackColor(c);
-  Fill(c);
 }
 
 void GdiSurface::SetFontSize(float points) {

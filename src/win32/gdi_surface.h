@@ -7,6 +7,7 @@
 // one holding them, else as their Unicode characters in a font that has them.
 #pragma once
 
+#include "win32/gdi_handles.h"
 #include "win32/windows_api.h"
 
 #include <cstdint>
@@ -35,9 +36,7 @@ class GdiSurface : public Surface {
   void PrintText(std::uint8_t glyph) override;
   float TextWidth(std::uint8_t glyph) override;
   float TextHeight(std::uint8_t glyph) override;
-  void Cls() override;
 
-  void SetBackColor(Color c) override;
   void SetFontSize(float points) override;
   void SetFontName(const std::string& name) override;
 
@@ -55,7 +54,7 @@ class GdiSurface : public Surface {
   // A new size keeps nothing: the bitmap is refilled with the back colour.
   void Resize(int width, int height);
   // The memory device context, for copying a picture in; call Touched afterwards.
-  HDC MemoryDc() const { return dc_; }
+  HDC MemoryDc() const { return dc_.get(); }
   void Touched(const RECT& pixels);
 
   int Width() const { return width_; }
@@ -95,30 +94,37 @@ class GdiSurface : public Surface {
   void FillSpans(Color color);
   void StrokeLine(POINT a, POINT b, Color color);
   void TouchSpan(POINT a, POINT b, int extra);
-  void Fill(Color c);
+  void Fill(Color c) override;
   void DropFonts();
   void CreateBitmap(int width, int height);
   void MeasureGlyph(GlyphFont& g);
   int FontPixelHeight() const;
 
   HWND window_ = nullptr;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ oldBitmap_ = nullptr;
+  // The objects before the selections that hold them, so that the selections end
+  // (and the context holds its own objects again) before the objects are deleted.
+  CompatibleDc dc_{CreateCompatibleDC(nullptr)};
+  GdiBitmap bitmap_;
   std::uint32_t* bits_ = nullptr;
   int width_ = 1, height_ = 1;
   int dpi_;
   RECT dirty_{0, 0, 0, 0};
 
-  HPEN pen_ = nullptr;
+  GdiPen pen_;
   PenKey penKey_{0, 0, DrawStyle::Solid};
-  HBRUSH brush_ = nullptr;
+  GdiBrush brush_;
   Color brushColor_ = 0;
   bool brushHollow_ = true;
 
-  // Fonts by face name at the current size, and the glyphs found in them.
-  std::map<std::wstring, HFONT> fonts_;
+  // Fonts by face name at the current size (null where the system lacks the face),
+  // and the glyphs found in them.
+  std::map<std::wstring, GdiFont> fonts_;
   std::map<std::uint8_t, GlyphFont> glyphs_;
+
+  Selection bitmapSlot_{dc_.get()};
+  Selection penSlot_{dc_.get()};
+  Selection brushSlot_{dc_.get()};
+  Selection fontSlot_{dc_.get()};
   std::vector<PixelSpan> spans_;
 };
 

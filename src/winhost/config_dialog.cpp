@@ -15,6 +15,8 @@
 #include "rules/layout_fit.h"
 #include "rules/titles.h"
 #include "settings/settings.h"
+#include "win32/entry_point.h"
+#include "win32/wide_text.h"
 #include "win32/win32_platform.h"
 #include "winhost/config_dialog_ids.h"
 #include "winhost/preview.h"
@@ -37,20 +39,9 @@ HWND g_disabledPanel = nullptr;
 LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
 std::terminate_handler g_previousTerminate = nullptr;
 
-std::wstring Widen(std::string_view s) { return std::wstring(s.begin(), s.end()); }
-
-// A system function that older versions of Windows lack, or nullptr.
-template <typename Fn>
-Fn SystemEntry(const wchar_t* module, const char* name) {
-  HMODULE m = GetModuleHandleW(module);
-  if (!m) return nullptr;
-  // Through the generic function pointer type, which converts to any other.
-  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(m, name)));
-}
-
 void AdjustFrame(RECT& r, DWORD style, DWORD exStyle, int dpi) {
   using AdjustFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  static const auto adjustForDpi = SystemEntry<AdjustFn>(L"user32", "AdjustWindowRectExForDpi");
+  static const auto adjustForDpi = EntryPoint<AdjustFn>(L"user32", "AdjustWindowRectExForDpi");
   if (adjustForDpi) {
     adjustForDpi(&r, style, FALSE, exStyle, static_cast<UINT>(dpi));
   } else {
@@ -63,9 +54,9 @@ void AdjustFrame(RECT& r, DWORD style, DWORD exStyle, int dpi) {
 void KeepDialogManagerScalingOff(HWND dialog) {
   using DialogFn = BOOL(WINAPI*)(HWND, int, int);
   using ControlFn = BOOL(WINAPI*)(HWND, int, int);
-  static const auto forDialog = SystemEntry<DialogFn>(L"user32", "SetDialogDpiChangeBehavior");
+  static const auto forDialog = EntryPoint<DialogFn>(L"user32", "SetDialogDpiChangeBehavior");
   static const auto forControl =
-      SystemEntry<ControlFn>(L"user32", "SetDialogControlDpiChangeBehavior");
+      EntryPoint<ControlFn>(L"user32", "SetDialogControlDpiChangeBehavior");
   constexpr int kDisableAll = 1;            // DDC_DISABLE_ALL
   constexpr int kNoFontNoRelayout = 1 | 2;  // DCDC_DISABLE_FONTUPDATE | DCDC_DISABLE_RELAYOUT
   if (forDialog) forDialog(dialog, kDisableAll, kDisableAll);
@@ -306,7 +297,7 @@ class Measure {
   }
   int Metric(int index) const {
     using MetricFn = int(WINAPI*)(int, UINT);
-    static const auto forDpi = SystemEntry<MetricFn>(L"user32", "GetSystemMetricsForDpi");
+    static const auto forDpi = EntryPoint<MetricFn>(L"user32", "GetSystemMetricsForDpi");
     return forDpi ? forDpi(index, static_cast<UINT>(dpi_)) : GetSystemMetrics(index);
   }
   int Scaled(int pixelsAt96) const { return MulDiv(pixelsAt96, dpi_, 96); }

@@ -3,6 +3,7 @@
 
 #include "engine/engine.h"
 #include "rules/titles.h"
+#include "win32/wide_text.h"
 #include "win32/win32_platform.h"
 
 namespace orvi {
@@ -11,8 +12,6 @@ namespace {
 
 constexpr wchar_t kSaverClass[] = L"OrviSaver";
 constexpr wchar_t kCoverClass[] = L"OrviCover";
-
-std::wstring Widen(std::string_view s) { return std::wstring(s.begin(), s.end()); }
 
 }  // namespace
 

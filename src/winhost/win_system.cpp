@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "win32/entry_point.h"
+
 namespace orvi {
 
 namespace {
@@ -51,8 +53,7 @@ HMODULE LoadSystemLibrary(const char* name) {
 Win32SaverSystem::Win32SaverSystem() {
   passwordCpl_ = LoadSystemLibrary("password.cpl");
   if (passwordCpl_) {
-    verify_ = reinterpret_cast<VerifyProc>(
-        reinterpret_cast<void*>(GetProcAddress(passwordCpl_, "VerifyScreenSavePwd")));
+    verify_ = EntryPoint<VerifyProc>(passwordCpl_, "VerifyScreenSavePwd");
   }
 }
 
@@ -128,8 +129,7 @@ void ChangeScreenSaverPassword(HWND owner) {
   using ChangeProc = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, DWORD);
   HMODULE mpr = LoadSystemLibrary("mpr.dll");
   if (!mpr) return;
-  if (auto change = reinterpret_cast<ChangeProc>(
-          reinterpret_cast<void*>(GetProcAddress(mpr, "PwdChangePasswordA")))) {
+  if (auto change = EntryPoint<ChangeProc>(mpr, "PwdChangePasswordA")) {
     change("SCRSAVE", owner, 0, 0);
   }
   FreeLibrary(mpr);

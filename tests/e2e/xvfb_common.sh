@@ -24,25 +24,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
+fail_details() {
   if [ -n "${XVFB_PID:-}" ] && ! kill -0 "$XVFB_PID" 2>/dev/null; then
-    echo "the X server is gone; its log:" >&2
-    tail -n 20 "$WORK/xvfb.log" >&2 || true
+    echo "the X server is gone; its log:"
+    tail -n 20 "$WORK/xvfb.log" || true
   fi
-  exit 1
-}
-
-# wait_for SECONDS WHAT COMMAND...: runs the command until it succeeds; fails,
-# naming WHAT, when it has not succeeded by then.
-wait_for() {
-  local limit=$1 what=$2
-  shift 2
-  local deadline=$(($(now_ms) + limit * 1000))
-  until "$@" >/dev/null 2>&1; do
-    [ "$(now_ms)" -lt "$deadline" ] || fail "waited ${limit}s for $what"
-    sleep 0.05
-  done
 }
 
 # start_xvfb [WxH [OPTION...]]: a server of our own on a free display, with the

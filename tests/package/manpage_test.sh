@@ -5,7 +5,8 @@
 set -euo pipefail
 BUILD_DIR=${1:?usage: $0 BUILD_DIR}
 PAGE=$(cd "$(dirname "$0")/../.." && pwd)/packaging/man/orvi.6
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../support/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 warnings=$(groff -man -ww -z "$PAGE" 2>&1)
 [ -z "$warnings" ] || fail "groff: $warnings"

@@ -16,7 +16,8 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../support/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 for tool in lintian desktop-file-validate appstreamcli man dpkg-deb readelf; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup --dev installs it)"
 done

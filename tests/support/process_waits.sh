@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Waiting on processes, shared by the end-to-end helpers of every host; each
-# helper that sources this defines its own fail, which says what went wrong there.
+# Waiting on processes, shared by the end-to-end helpers of every host.
+# shellcheck source=checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 now_ms() { date +%s%3N; }
 alive() { kill -0 "$1" 2>/dev/null; }

@@ -21,10 +21,8 @@ exit "$status"
 FAKE
 chmod +x "$work/wine"
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+# shellcheck source=../support/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # check DESCRIPTION STATUS OUTPUT STARTS PLAN-LINES...
 check() {

@@ -34,21 +34,8 @@ chmod 700 "$WORK/run"
 unset DISPLAY QT_QPA_PLATFORM SWAYSOCK
 export XDG_RUNTIME_DIR="$WORK/run" XDG_CONFIG_HOME="$WORK/config"
 
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$SWAY_DIR/sway.log" ] && tail -n 20 "$SWAY_DIR/sway.log" >&2
-  exit 1
-}
-
-# until_true SECONDS COMMAND...: polls the command until it succeeds.
-until_true() {
-  local limit=$1 i
-  shift
-  for i in $(seq $((limit * 20))); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
+fail_details() {
+  if [ -f "$SWAY_DIR/sway.log" ]; then tail -n 20 "$SWAY_DIR/sway.log"; fi
 }
 
 # start_sway WxH [XWAYLAND]: a headless sway with one output, HEADLESS-1, of that

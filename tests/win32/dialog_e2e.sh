@@ -83,7 +83,7 @@ drv panel Cover 0 0 600 500 >/dev/null &
 cover=$!
 STARTED+=("$cover")
 in_front() { [ "$(probe foreground)" = "$1" ]; }
-wait_for 10 in_front Cover
+wait_for 10 "the cover in front" in_front Cover
 wine "$SCR" /c >/dev/null 2>&1 || fail "a second /c ended with status $?"
 [ "$(probe foreground)" = "Orvi Configure" ] || fail "a second /c did not bring the dialog forward"
 [ "$(xdotool search --name '^Orvi Configure$' 2>/dev/null | wc -l)" = 1 ] ||
@@ -329,7 +329,7 @@ open_dialog
 drv scroll SpeedScrl top
 drv click ClrNever
 drv post-click OKBtn
-wait_for 10 drv message
+wait_for 10 "a message box" drv message
 message=$(drv message)
 case "$message" in
   *"could not be saved"*"Software\Quilmor\orvi"*) ok ;;
@@ -341,7 +341,7 @@ expect ClrNever.checked 1
 [ "$(stored)" = Speed=4 ] || fail "a refused save left: $(stored | tr '\n' ' ')"
 ok
 drv message-ok
-wait_for 10 bash -c "! wine '$DRIVER' message"
+wait_for 10 "the message box to go" bash -c "! wine '$DRIVER' message"
 drv registry-writes allow 'Software\Quilmor\Orvi' || fail "the key could not be unlocked"
 drv click OKBtn
 wait_closed
@@ -354,9 +354,9 @@ drv registry-writes deny 'Software\Quilmor\Orvi'
 open_dialog
 drv scroll SpeedScrl top
 drv post-click OKBtn
-wait_for 10 drv message
+wait_for 10 "a message box" drv message
 drv message-ok
-wait_for 10 bash -c "! wine '$DRIVER' message"
+wait_for 10 "the message box to go" bash -c "! wine '$DRIVER' message"
 drv click CancelBtn
 wait_closed
 drv registry-writes allow 'Software\Quilmor\Orvi'
@@ -489,7 +489,7 @@ while IFS='|' read -r title geometry way; do
   wine "$DRIVER" panel "$title" "$x" "$y" "$w" "$h" >"$WORK/panel.out" 2>/dev/null &
   panel=$!
   STARTED+=("$panel")
-  wait_for 10 grep -q ready "$WORK/panel.out"
+  wait_for 10 "the panel to be ready" grep -q ready "$WORK/panel.out"
   read -r nl nt nr nb <<<"$(drv placement "$title")"
   open_dialog
   state
@@ -530,7 +530,7 @@ store
 wine "$DRIVER" panel "$title" 420 180 400 450 >"$WORK/panel.out" 2>/dev/null &
 panel=$!
 STARTED+=("$panel")
-wait_for 10 grep -q ready "$WORK/panel.out"
+wait_for 10 "the panel to be ready" grep -q ready "$WORK/panel.out"
 handle=$(drv panel-handle "$title")
 read -r nl nt nr nb <<<"$(drv placement "$title")"
 open_dialog "/c:$handle"

@@ -17,7 +17,7 @@ wineserver -w >/dev/null 2>&1 || true
 fd_file="$WORK/xephyr.fd"
 Xephyr -displayfd 3 -screen 1024x768 -br -nolisten tcp -noreset 3>"$fd_file" >/dev/null 2>&1 &
 STARTED+=($!)
-wait_for 10 test -s "$fd_file"
+wait_for 10 "the display number" test -s "$fd_file"
 DISPLAY=":$(head -n1 "$fd_file")"
 export DISPLAY
 wineserver -p >/dev/null 2>&1 </dev/null
@@ -34,7 +34,7 @@ for size in 800x600 1280x960; do
     read -r left top w h _ < <(probe find "orvi Screen Saver")
     [ "$left $top $w $h" = "0 0 $width $height" ]
   }
-  wait_for 10 covers
+  wait_for 10 "the saver to cover the screen" covers
   xwininfo -root -tree | grep -q "\"orvi Screen Saver\".* ${size}+0+0" ||
     fail "no X window of the new size $size"
   after_two_figures

@@ -28,21 +28,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
 wine_display 1024x768
 wine_start "$WORK/prefix"
-
-# wait_for SECONDS COMMAND...: until the command succeeds, or fails the test.
-wait_for() {
-  local limit=$1 i
-  shift
-  for i in $(seq $((limit * 10))); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  fail "still not true after ${limit}s: $*"
-}
 
 probe() { wine "$PROBE" "$@" </dev/null 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 has_window() { probe find "$1" >/dev/null; }
@@ -54,9 +41,9 @@ colours() { import -window root png:- 2>/dev/null | convert png:- -format '%k' i
 after_two_figures() {
   local first second
   first=$(screen_md5)
-  wait_for 20 changed_from "$first"
+  wait_for 20 "a figure on the screen" changed_from "$first"
   second=$(screen_md5)
-  wait_for 20 changed_from "$second"
+  wait_for 20 "the next figure on the screen" changed_from "$second"
 }
 changed_from() { [ "$(screen_md5)" != "$1" ]; }
 
@@ -72,7 +59,7 @@ start_saver() {
   wine "$SCR" /s </dev/null >"$WORK/saver.out" 2>&1 &
   SAVER_PID=$!
   STARTED+=("$SAVER_PID")
-  wait_for 30 has_window "orvi Screen Saver"
+  wait_for 30 "the saver's window" has_window "orvi Screen Saver"
 }
 
 set_setting() {

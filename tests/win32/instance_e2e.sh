@@ -21,10 +21,10 @@ wait_exit "$first" 10
 
 wine "$PROBE" titled "Orvi Configure" </dev/null >/dev/null 2>&1 &
 STARTED+=($!)
-wait_for 20 has_window "Orvi Configure"
+wait_for 20 "the settings dialog" has_window "Orvi Configure"
 wine "$PROBE" titled "Another window" </dev/null >/dev/null 2>&1 &
 STARTED+=($!)
-wait_for 20 has_window "Another window"
+wait_for 20 "the other window" has_window "Another window"
 [ "$(probe foreground)" != "Orvi Configure" ] || fail "the dialog is in front already"
 wine "$SCR" /s </dev/null >/dev/null 2>&1 &
 pid=$!
@@ -51,6 +51,6 @@ wine "$SCR" /a 1234 </dev/null >/dev/null 2>&1 || RC=$?
 wine "$SCR" /a nothing </dev/null >/dev/null 2>&1 &
 pid=$!
 STARTED+=("$pid")
-wait_for 20 has_window "Orvi"
+wait_for 20 "the window titled Orvi" has_window "Orvi"
 alive "$pid" || fail "/a with no handle did not show its message"
 echo "instance: one saver, none with the dialog open; /a"

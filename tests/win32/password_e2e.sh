@@ -26,7 +26,7 @@ xdotool mousemove 100 100
 start_saver
 after_two_figures
 xdotool key a
-wait_for 10 grep -q "verify 1 owner window answer 0" "$WORK/verify.log"
+wait_for 10 "the password check" grep -q "verify 1 owner window answer 0" "$WORK/verify.log"
 after_two_figures
 alive "$SAVER_PID" || fail "the saver closed after a refused password"
 move_pointer 300 300
@@ -46,7 +46,7 @@ rm -f "$WORK/verify.log"
 start_saver
 after_two_figures
 probe post "orvi Screen Saver" 0x1C 0 || fail "could not post WM_ACTIVATEAPP"
-wait_for 10 grep -q "verify 1 owner window answer 0" "$WORK/verify.log"
+wait_for 10 "the second password check" grep -q "verify 1 owner window answer 0" "$WORK/verify.log"
 after_two_figures
 alive "$SAVER_PID" || fail "the saver closed on losing the activation with the password refused"
 probe post "orvi Screen Saver" 0x06 0 || fail "could not post WM_ACTIVATE"

@@ -16,7 +16,7 @@ while IFS='|' read -r what how; do
       wine "$PROBE" take-foreground "Another program" </dev/null >"$WORK/other.out" 2>&1 &
       other=$!
       STARTED+=("$other")
-      wait_for 20 grep -q ready "$WORK/other.out"
+      wait_for 20 "the other program to be ready" grep -q ready "$WORK/other.out"
       ;;
   esac
   wait_exit "$SAVER_PID" 10 "the saver after $what"

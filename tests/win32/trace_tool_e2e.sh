@@ -9,13 +9,14 @@ TOOL="$BUILD_DIR/tools/orvi-trace.exe"
 [ -f "$TOOL" ] || { echo "missing $TOOL" >&2; exit 1; }
 # shellcheck source=wine_common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine_common.sh"
+# shellcheck source=../support/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 WORK=$(mktemp -d)
 trap 'wine_stop; rm -rf "$WORK"' EXIT
 wine_start "$WORK/prefix"
 cd "$WORK"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 FIGURE=(figure 2 --from "1,1" --to "200,100" --rgb "10,20,30")
 # trace NAME ARGS...: the tool's output, errors and status in NAME.out/.err/.status.
 trace() {
