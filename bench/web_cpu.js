@@ -14,13 +14,20 @@ function cpuOf(pid) {
   const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
   return (Number(fields[11]) + Number(fields[12])) / ticks;
 }
+function parentOf(pid) {
+  const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+  return Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+}
+// The renderer processes of this browser (descendants of root), not of another.
 function renderers(root) {
   const found = [];
   for (const p of fs.readdirSync("/proc")) {
     if (!/^\d+$/.test(p)) continue;
     try {
-      const cmd = fs.readFileSync(`/proc/${p}/cmdline`, "utf8");
-      if (cmd.includes("--type=renderer") && cmd.includes("orvi-page-")) found.push(Number(p));
+      if (!fs.readFileSync(`/proc/${p}/cmdline`, "utf8").includes("--type=renderer")) continue;
+      let q = Number(p);
+      while (q > 1 && q !== root) q = parentOf(q);
+      if (q === root) found.push(Number(p));
     } catch (e) { /* gone */ }
   }
   return found;
