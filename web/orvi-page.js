@@ -118,6 +118,8 @@
   }
   document.addEventListener("visibilitychange", () => { if (document.hidden) schedule(-1); else tick(); });
   window.addEventListener("pagehide", () => { schedule(-1); Module._orvi_stop(); });
+  // A page kept for the back button comes back with its run stopped.
+  window.addEventListener("pageshow", (e) => { if (e.persisted) start(); });
   let resizeTimer = 0;
   window.addEventListener("resize", () => { clearTimeout(resizeTimer); resizeTimer = setTimeout(start, 200); });
 
