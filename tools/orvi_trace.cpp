@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
 #else
 #include <unistd.h>
 #endif
@@ -76,8 +78,14 @@ int wmain(int argc, wchar_t** argv) {
   return Run(args, _isatty(_fileno(stderr)) != 0);
 }
 #else
+#if defined(__EMSCRIPTEN__)
+// Under node every descriptor looks like a terminal to the C library: node knows.
+EM_JS(int, StderrIsTerminal, (), { return require('tty').isatty(2) ? 1 : 0; });
+#else
+int StderrIsTerminal() { return isatty(STDERR_FILENO); }
+#endif
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  return Run(std::vector<std::string>(argv + 1, argv + argc), isatty(STDERR_FILENO) != 0);
+  return Run(std::vector<std::string>(argv + 1, argv + argc), StderrIsTerminal() != 0);
 }
 #endif

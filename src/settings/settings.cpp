@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/decimal.h"
+
 namespace orvi {
 
 std::string_view KeyName(SettingKey key) { return FactsOf(key).name; }
@@ -31,8 +33,7 @@ double LeadingNumber(std::string_view text) {
   const bool negative = number.front() == '-';
   if (number.front() == '+' || negative) number.remove_prefix(1);
   double value = 0.0;
-  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                   std::chars_format::fixed);
+  const std::errc ec = ParseDecimal(number, false, value);
   if (ec == std::errc::result_out_of_range) {
     // Either far too large or a vanishing fraction; only the first matters here.
     value = (number.find_first_of("123456789") < number.find('.'))

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "cli/quote.h"
+#include "engine/decimal.h"
 
 namespace orvi {
 
@@ -42,8 +43,7 @@ void RandomDrawParser::EndLine() {
   const std::size_t e = line.find_last_not_of(" \t\r");
   const std::string_view token(line.data() + b, e - b + 1);
   double r = 0;
-  auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), r);
-  if (ec != std::errc() || end != token.data() + token.size() || !(r >= 0.0 && r < 1.0)) {
+  if (ParseDecimal(token, true, r) != std::errc() || !(r >= 0.0 && r < 1.0)) {
     throw std::invalid_argument("line " + std::to_string(number_) +
                                 " of the random file is not a draw 0 <= r < 1: " + Quoted(token));
   }

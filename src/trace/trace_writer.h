@@ -11,6 +11,9 @@ namespace orvi {
 
 // Shortest decimal that reads back as the same single.
 std::string FormatSingle(float value);
+// The same text found by trying printf's precisions, for a C++ library whose
+// to_chars writes no floating point.
+std::string FormatSingleBySearch(float value);
 
 class TraceLine {
  public:

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs the Windows build of orvi-trace under Wine and the native build on the same
-# random cases (figures, engine runs, settings reads, scripted and seeded draws,
-# wrong command lines) and checks that both print the same lines, the same errors
-# and end with the same status.
-#   compare_traces.sh NATIVE_TOOL WINDOWS_TOOL [CASES] [SEED]
-# Expects a Wine prefix to be set up (tests/win32/wine_common.sh).
+# Runs another build of orvi-trace (the Windows one under Wine, or the WebAssembly
+# one under node) and the native build on the same random cases (figures, engine
+# runs, settings reads, scripted and seeded draws, wrong command lines) and checks
+# that both print the same lines, the same errors and end with the same status.
+#   compare_traces.sh NATIVE_TOOL OTHER_TOOL [CASES] [SEED]
+# ORVI_TRACE_RUNNER is the program that runs the other build (wine when unset; it
+# then expects a Wine prefix, tests/win32/wine_common.sh); ORVI_TRACE_BUILD names
+# it in the messages.
 set -euo pipefail
 
 native=$(readlink -f "$1")
 windows=$(readlink -f "$2")
+runner=${ORVI_TRACE_RUNNER:-wine}
+build=${ORVI_TRACE_BUILD:-Windows}
 cases=${3:-300}
 seed=${4:-$(date +%s)}
 jobs=${ORVI_JOBS:-4}
@@ -70,7 +74,7 @@ awk -v n="$cases" -v seed="$seed" '
 run_windows() {
   local i=$1 args status=0
   IFS='|' read -r -a args <<<"$(sed -n "${i}p" cases.txt)"
-  wine "$windows" "${args[@]}" >"w$i.raw" 2>"w$i.rawerr" </dev/null || status=$?
+  "$runner" "$windows" "${args[@]}" >"w$i.raw" 2>"w$i.rawerr" </dev/null || status=$?
   echo "$status" >"w$i.status"
   tr -d '\r' <"w$i.raw" >"w$i.out"
   tr -d '\r' <"w$i.rawerr" >"w$i.err"
@@ -100,7 +104,7 @@ failed=0
 for i in $(seq 1 "$cases"); do
   same "$i" && continue
   # Wine very rarely ends a program with status 1 and no output: once more, no more.
-  if [ "$(cat "w$i.status")" = 1 ] && [ ! -s "w$i.out" ] && [ ! -s "w$i.err" ]; then
+  if [ "$runner" = wine ] && [ "$(cat "w$i.status")" = 1 ] && [ ! -s "w$i.out" ] && [ ! -s "w$i.err" ]; then
     run_windows "$i"
     same "$i" && continue
   fi
@@ -114,7 +118,7 @@ done
 lines=$(cat n*.out | wc -l)
 statuses=$(cat n*.status | sort | uniq -c | awk '{printf "%s%s x%s", sep, $2, $1; sep=", "}')
 if [ "$failed" -ne 0 ]; then
-  echo "compare_traces: the Windows build differs (seed $seed)" >&2
+  echo "compare_traces: the $build build differs (seed $seed)" >&2
   exit 1
 fi
-echo "compare_traces: $cases cases ($statuses by exit status), $lines lines, the same on Windows (seed $seed)"
+echo "compare_traces: $cases cases ($statuses by exit status), $lines lines, the same in the $build build (seed $seed)"
