@@ -17,7 +17,7 @@
 #include "host/surface_view.h"
 #include "rules/frame_rate.h"
 #include "toolkit/unix_signals.h"
-#include "toolkit/x11_desktop.h"
+#include "toolkit/x11_windows.h"
 
 namespace orvi {
 
