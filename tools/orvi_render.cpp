@@ -13,7 +13,7 @@
 #include "output_file.h"
 #include "render_run.h"
 #include "toolkit/image_surface.h"
-#include "toolkit/settings_file.h"
+#include "posix/settings_file.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
