@@ -7,7 +7,7 @@
 
 #include "engine/pen_spans.h"
 #include "engine/symbol_glyphs.h"
-#include "settings/store.h"
+#include "settings/names.h"
 
 namespace orvi {
 
