@@ -13,7 +13,7 @@
 #include "rules/dispatch.h"
 #include "rules/hack_options.h"
 #include "rules/titles.h"
-#include "trace/trace_tool.h"
+#include "trace_tool.h"
 
 using orvi::fuzz::Check;
 

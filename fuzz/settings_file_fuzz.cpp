@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "toolkit/settings_file.h"
+#include "posix/settings_file.h"
 
 using orvi::fuzz::Check;
 

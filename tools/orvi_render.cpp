@@ -18,7 +18,7 @@
 #include "recording.h"
 #include "render_run.h"
 #include "toolkit/image_surface.h"
-#include "toolkit/settings_file.h"
+#include "posix/settings_file.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "cli/version.h"
-#include "trace/trace_tool.h"
+#include "trace_tool.h"
 
 namespace {
 

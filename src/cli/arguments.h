@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "cli/quote.h"
-#include "engine/engine.h"
+#include "engine/divisor.h"
 
 namespace orvi {
 

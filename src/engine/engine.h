@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/divisor.h"
 #include "engine/figure.h"
 #include "engine/platform.h"
 #include "engine/selection.h"
@@ -41,10 +42,6 @@ struct RunSummary {
 
 // The pen and fill every figure starts from, set in this order.
 void ResetSurfaceForFigure(Surface& surface, Color figureColor);
-
-// Pens and sizes are divided by this: 1 full screen, 3 in the previews.
-inline constexpr std::int16_t kFullScreenDivisor = 1;
-inline constexpr std::int16_t kPreviewDivisor = 3;
 
 // What a step leaves the host to do: call the next step once delayMs have passed since
 // startTick (on the platform's clock, modulo 2^32), or stop when the window is gone.

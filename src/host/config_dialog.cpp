@@ -28,7 +28,7 @@
 #include "rules/titles.h"
 #include "settings/settings.h"
 #include "toolkit/qt_platform.h"
-#include "toolkit/settings_file.h"
+#include "posix/settings_file.h"
 
 namespace orvi {
 

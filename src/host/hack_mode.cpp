@@ -13,7 +13,7 @@
 #include "host/step_timer.h"
 #include "rules/frame_rate.h"
 #include "toolkit/unix_signals.h"
-#include "toolkit/x11_desktop.h"
+#include "toolkit/x11_windows.h"
 
 namespace orvi {
 

@@ -27,8 +27,9 @@
 #include "rules/idle_command.h"
 #include "rules/override_store.h"
 #include "settings/memory_store.h"
+#include "toolkit/desktop_prefetch.h"
 #include "toolkit/unix_signals.h"
-#include "toolkit/x11_desktop.h"
+#include "toolkit/x11_windows.h"
 
 #if ORVI_WITH_WAYLAND
 #include "wayland/wayland_host.h"
@@ -39,13 +40,14 @@ namespace {
 // Built with ORVI_DRAW_CLOCK (bench/perf-table does), the saver clocks its drawing.
 constexpr bool kDrawClock = ORVI_DRAW_CLOCK;
 
-int RunSaver() {
+int RunSaver(orvi::DesktopPrefetch* desktop) {
   orvi::Program program;
   orvi::DrawClock clock(stderr, 16);
   orvi::EngineServices services = program.Services();
   orvi::DesktopSaverSystem system;
   orvi::SaverWindow saver(system, services);
   if (kDrawClock) saver.SetDrawClock(&clock);
+  saver.UseDesktopPrefetch(desktop);
   // Ended from outside, the saver still gives back the cursor and the flags.
   orvi::TerminationSignals termination([&saver](int) { saver.Unload(); });
   saver.SetOnFinished([] { QCoreApplication::quit(); });
@@ -69,9 +71,11 @@ class DesktopModes final : public orvi::StartModes {
  public:
   // Another saver in place of the one on Qt's windows.
   std::function<int()> saver;
+  // The desktop's picture asked for before the toolkit started, for the saver.
+  orvi::DesktopPrefetch* desktop = nullptr;
 
   int RunConfigure() override { return orvi::RunConfigureMode(); }
-  int RunSaver() override { return saver ? saver() : ::RunSaver(); }
+  int RunSaver() override { return saver ? saver() : ::RunSaver(desktop); }
   int RunPreview(std::uint32_t window) override {
     orvi::Program program;
     orvi::EngineServices services = program.Services();
@@ -167,7 +171,9 @@ int Start(int argc, char** argv) {
   }
 
   BeaconInstances instances;
+  orvi::DesktopPrefetch desktop;
   DesktopModes modes;
+  modes.desktop = &desktop;
   const bool needsWindows =
       command.kind == orvi::StartCommand::Kind::Hack ||
       (command.mode != orvi::Switch::None && command.mode != orvi::Switch::Password);
@@ -208,7 +214,7 @@ int Start(int argc, char** argv) {
   // The saver starts over a copy of the desktop: the server makes it meanwhile.
   if (command.kind == orvi::StartCommand::Kind::Switch && command.mode == orvi::Switch::Run &&
       ToolkitOnX11()) {
-    orvi::PrefetchDesktop();
+    desktop.Request();
   }
   int qtArgc = 1;
   QApplication app(qtArgc, argv);

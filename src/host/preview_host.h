@@ -10,7 +10,7 @@
 
 #include "engine/engine.h"
 #include "host/surface_view.h"
-#include "toolkit/x11_desktop.h"
+#include "toolkit/x11_windows.h"
 
 namespace orvi {
 

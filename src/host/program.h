@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "figures/figure_table.h"
 #include "toolkit/qt_platform.h"
-#include "toolkit/settings_file.h"
+#include "posix/settings_file.h"
 
 namespace orvi {
 

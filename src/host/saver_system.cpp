@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/saver_system.h"
 
-#include "toolkit/x11_desktop.h"
+#include "toolkit/x11_screen_saver.h"
 
 namespace orvi {
 

@@ -11,7 +11,9 @@
 
 #include "engine/engine.h"
 #include "rules/titles.h"
-#include "toolkit/x11_desktop.h"
+#include "toolkit/cursor_display.h"
+#include "toolkit/desktop_prefetch.h"
+#include "toolkit/x11_windows.h"
 
 namespace orvi {
 
@@ -102,8 +104,8 @@ void SaverWindow::CopyDesktop() {
   // clear what is copied here. A copy of the window's size becomes the surface's
   // picture as it is, with no picture made and filled first; shared with the
   // server as it came, the window shows it without a copy.
-  if (AdoptSharedDesktop(geometry())) return;
-  QImage desktop = GrabDesktop(geometry());
+  if (prefetch_ && AdoptSharedDesktop(geometry(), *prefetch_)) return;
+  QImage desktop = GrabDesktop(geometry(), prefetch_);
   if (desktop.isNull()) {
     desktop = QImage(PixelSize(), QImage::Format_RGB32);
     desktop.fill(Qt::black);

@@ -51,6 +51,9 @@ class SaverWindow : public SurfaceView {
   void SetOnFinished(std::function<void()> onFinished) { onFinished_ = std::move(onFinished); }
   // The drawing's steps are clocked by this (the draw clock's builds only).
   void SetDrawClock(DrawClock* clock) { clock_ = clock; }
+  // The desktop's picture that start-up asked for; the window starts over it
+  // rather than asking the server again. Call before Load.
+  void UseDesktopPrefetch(DesktopPrefetch* prefetch) { prefetch_ = prefetch; }
 
   // The input rules, also reached from the cover windows.
   void OnKey();
@@ -93,6 +96,7 @@ class SaverWindow : public SurfaceView {
   SaverSystem& system_;
   EngineServices& services_;
   DrawClock* clock_ = nullptr;
+  DesktopPrefetch* prefetch_ = nullptr;
   std::unique_ptr<StepTimer> steps_;
   std::function<void()> onFinished_;
   std::unique_ptr<InstanceBeacon> beacon_;

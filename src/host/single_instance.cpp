@@ -19,7 +19,7 @@
 #include <set>
 
 #include "cli/quote.h"
-#include "settings/store.h"
+#include "settings/names.h"
 
 namespace orvi {
 

@@ -11,8 +11,10 @@
 #include <QWindow>
 #include <utility>
 
+#include "toolkit/desktop_prefetch.h"
 #include "toolkit/qt_platform.h"
-#include "toolkit/x11_desktop.h"
+#include "toolkit/x11_shared_picture.h"
+#include "toolkit/x11_windows.h"
 
 namespace orvi {
 
@@ -121,9 +123,9 @@ void SurfaceView::ShowFromSharedPicture() {
   setAttribute(Qt::WA_PaintOnScreen);
 }
 
-bool SurfaceView::AdoptSharedDesktop(const QRect& area) {
+bool SurfaceView::AdoptSharedDesktop(const QRect& area, DesktopPrefetch& prefetch) {
   if (!sharesPicture_) return false;
-  std::unique_ptr<X11SharedPicture> desktop = X11SharedPicture::TakePrefetchedDesktop(area);
+  std::unique_ptr<X11SharedPicture> desktop = prefetch.TakeShared(area);
   if (!desktop || desktop->image().size() != PixelSize()) return false;
   if (surface_->DotsPerInch() != DotsPerInch()) surface_->SetDotsPerInch(DotsPerInch());
   surface_->UseImage(&desktop->image());

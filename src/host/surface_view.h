@@ -13,6 +13,7 @@
 
 namespace orvi {
 
+class DesktopPrefetch;
 class X11SharedPicture;
 
 class SurfaceView : public QWidget {
@@ -56,7 +57,7 @@ class SurfaceView : public QWidget {
   void KeepPictureApart();
   // The desktop that the program prefetched becomes the picture as it is, when it
   // came in shared memory and is the area of this window; false otherwise.
-  bool AdoptSharedDesktop(const QRect& area);
+  bool AdoptSharedDesktop(const QRect& area, DesktopPrefetch& prefetch);
   // Where the window's shared picture comes from: null where the server cannot
   // take one, and the window is then painted through the toolkit.
   virtual std::unique_ptr<X11SharedPicture> MakeSharedPicture(QSize size);

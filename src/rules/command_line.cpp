@@ -2,7 +2,7 @@
 #include "rules/command_line.h"
 
 #include "cli/arguments.h"
-#include "settings/store.h"
+#include "settings/names.h"
 
 namespace orvi {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "settings/store.h"
+#include "settings/names.h"
 
 namespace orvi {
 

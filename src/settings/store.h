@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "settings/names.h"
+
 namespace orvi {
 
 // One key's new text, as part of a change of several keys.
@@ -54,9 +56,5 @@ class SettingsStore {
     Set(app, section, key, text);
   }
 };
-
-// ASCII case folding for names (store names are plain ASCII words).
-std::string FoldName(std::string_view name);
-bool NamesEqual(std::string_view a, std::string_view b);
 
 }  // namespace orvi

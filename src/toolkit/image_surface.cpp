@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "engine/pen_spans.h"
-#include "settings/store.h"
+#include "settings/names.h"
 #include "toolkit/symbol_font.h"
 
 namespace orvi {

@@ -9,7 +9,7 @@
 #include "engine/font_cmap.h"
 #include "engine/pen_spans.h"
 #include "engine/symbol_glyphs.h"
-#include "settings/store.h"
+#include "settings/names.h"
 #include "win32/entry_point.h"
 #include "win32/wide_text.h"
 

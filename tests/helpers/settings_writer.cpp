@@ -13,7 +13,7 @@
 #include <string>
 
 #include "settings/settings.h"
-#include "toolkit/settings_file.h"
+#include "posix/settings_file.h"
 
 namespace {
 

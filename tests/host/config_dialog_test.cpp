@@ -36,7 +36,7 @@
 #include "settings/settings.h"
 #include "support/fake_panel.h"
 #include "toolkit/qt_platform.h"
-#include "toolkit/settings_file.h"
+#include "posix/settings_file.h"
 
 namespace orvi {
 namespace {

@@ -21,7 +21,7 @@
 #include "settings/memory_store.h"
 #include "support/fake_saver_system.h"
 #include "toolkit/qt_platform.h"
-#include "toolkit/x11_desktop.h"
+#include "toolkit/cursor_display.h"
 
 namespace orvi {
 namespace {

@@ -24,7 +24,7 @@
 #include "host/step_timer.h"
 #include "settings/memory_store.h"
 #include "toolkit/qt_platform.h"
-#include "toolkit/x11_desktop.h"
+#include "toolkit/x11_shared_picture.h"
 
 namespace orvi {
 namespace {

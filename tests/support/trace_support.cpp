@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "trace/trace_tool.h"
+#include "trace_tool.h"
 
 namespace orvi::testing {
 

@@ -25,7 +25,7 @@
 
 #include "engine/engine.h"
 #include "settings/settings.h"
-#include "toolkit/settings_file.h"
+#include "posix/settings_file.h"
 
 namespace orvi {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Telling a window buffer shared with the X server from one the toolkit keeps on
 // its heap: the address's mapping decides.
-#include "toolkit/x11_desktop.h"
+#include "toolkit/x11_windows.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>

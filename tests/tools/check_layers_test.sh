@@ -8,7 +8,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 plant() {  # plant FILE LINE: a tree with one file holding that line
-  rm -rf "$work/src"
+  rm -rf "$work/src" "$work/tools"
+  mkdir -p "$work/tools"
+  printf '// a tool\n' >"$work/tools/some_tool.h"
   mkdir -p "$work/src/$(dirname "$1")"
   printf '// a unit\n#include <cstdint>\n%s\n' "$2" >"$work/src/$1"
 }
@@ -27,6 +29,10 @@ plant engine/clean.h '#include "engine/types.h"'
 expect 0 "a core file that includes the core"
 plant toolkit/view.h '#include <QImage>'
 expect 0 "the toolkit including Qt"
+plant cli/options.h '#include "engine/divisor.h"'
+expect 0 "the tools' option parsing including the divisors"
+plant rules/clean.cpp '#include "cli/arguments.h"'
+expect 0 "the host rules including the option parsing"
 
 plant engine/planted.h '#include <QImage>'
 expect 1 "Qt below the toolkit"
@@ -44,4 +50,14 @@ plant toolkit/planted.cpp '#include "host/surface_view.h"'
 expect 1 "a host in the toolkit"
 plant win32/planted.cpp '#include "winhost/startup.h"'
 expect 1 "a host in the Win32 toolkit"
+plant trace/planted.cpp '#include "some_tool.h"'
+expect 1 "a tool in the core"
+plant cli/planted.h '#include "engine/engine.h"'
+expect 1 "the engine in the tools' option parsing"
+plant cli/planted.cpp '#include "settings/store.h"'
+expect 1 "the settings in the tools' option parsing"
+plant rules/planted.cpp '#include "trace/trace_writer.h"'
+expect 1 "the trace support in the host rules"
+plant posix/planted.cpp '#include "host/program.h"'
+expect 1 "a host in the POSIX store"
 echo "PASS"

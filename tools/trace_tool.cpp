@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "trace/trace_tool.h"
+#include "trace_tool.h"
 
 #include <algorithm>
 #include <array>
