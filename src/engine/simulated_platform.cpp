@@ -11,7 +11,21 @@ void SimulatedPlatform::Yield() {
 RunSummary RunSimulated(Surface& surface, std::int16_t scaleDivisor, EngineServices& services,
                         SimulatedPlatform& platform) {
   Drawing drawing(surface, scaleDivisor, services);
-  return RunSteps(drawing, platform);
+  drawing.Start();
+  platform.Yield();
+  for (;;) {
+    if (drawing.ClearIsDue()) platform.Yield();
+    const StepResult step = drawing.Step();
+    if (step.windowGone) break;
+    for (;;) {
+      if (!drawing.WindowExists()) return drawing.Summary();
+      const std::uint32_t left = step.RemainingMs(platform.TickCount());
+      if (left == 0) break;
+      platform.WaitForEvents(left);
+    }
+    platform.Yield();
+  }
+  return drawing.Summary();
 }
 
 }  // namespace orvi

@@ -9,7 +9,6 @@
 
 #include "engine/engine.h"
 #include "engine/platform.h"
-#include "engine/step_loop.h"
 
 namespace orvi {
 
@@ -64,8 +63,10 @@ class FigureStartCounter final : public EngineObserver {
   SimulatedPlatform& platform_;
 };
 
-// Runs a fresh drawing on `surface` in one blocking loop on the simulated clock
-// (RunSteps) until the window is gone; `services.platform` is `platform`.
+// Runs a fresh drawing on `surface` in one blocking loop on the simulated clock until
+// the window is gone: a yield after the set-up, after each figure's wait and before
+// each clear, and a wait until each next step is due that checks the window as it
+// begins and each time it wakes. `services.platform` is `platform`.
 RunSummary RunSimulated(Surface& surface, std::int16_t scaleDivisor, EngineServices& services,
                         SimulatedPlatform& platform);
 
