@@ -24,8 +24,8 @@
 #include <sstream>
 
 #include "engine/engine.h"
-#include "settings/settings.h"
 #include "posix/settings_file.h"
+#include "settings/settings.h"
 
 namespace orvi {
 namespace {
@@ -524,6 +524,9 @@ std::string Drain(int fd) {
 Outcome RunWriter(const std::vector<std::string>& args, std::optional<uid_t> as = std::nullopt) {
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
+  // Opened before the user changes, so that another user runs it even from a build
+  // folder only this one may enter.
+  const int tool = ::open(ORVI_SETTINGS_WRITER, O_RDONLY | O_CLOEXEC);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(out[1], 1);
@@ -531,13 +534,14 @@ Outcome RunWriter(const std::vector<std::string>& args, std::optional<uid_t> as 
     for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
     if (as && (::setgid(*as) != 0 || ::setuid(*as) != 0)) ::_exit(126);
     std::vector<std::string> copy = args;
-    std::string tool = ORVI_SETTINGS_WRITER;
-    std::vector<char*> argv{tool.data()};
+    std::string name = ORVI_SETTINGS_WRITER;
+    std::vector<char*> argv{name.data()};
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execv(tool.c_str(), argv.data());
+    ::fexecve(tool, argv.data(), environ);
     ::_exit(127);
   }
+  if (tool >= 0) ::close(tool);
   ::close(out[1]);
   ::close(err[1]);
   Outcome o;

@@ -26,6 +26,11 @@ as_sway() {
 until_true 10 as_sway xdotool getmouselocation >/dev/null 2>&1 ||
   fail "Xwayland at $X does not answer"
 x_window() { as_sway xdotool search --name "^$1\$" >/dev/null 2>&1; }
+# That user runs a copy where it can reach it: the build folder may be one that only
+# its owner can enter.
+mkdir -m 755 "$SWAY_DIR/bin"
+cp "$ORVI" "$SWAY_DIR/bin/orvi"
+ORVI="$SWAY_DIR/bin/orvi"
 
 as_sway "$ORVI" /s 2>"$WORK/orvi.err" &
 ORVI_PID=$!
