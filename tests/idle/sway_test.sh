@@ -8,6 +8,7 @@ source "$(dirname "$0")/idle_common.sh"
 [ -x "$INHIBITOR" ] || { echo "SKIP: built without the Wayland client"; exit 77; }
 
 start_sway 640x480
+keep_keyboard
 start_bus
 
 # press_until_gone PID: Escape, again each second while the saver still runs (a
@@ -16,7 +17,7 @@ start_bus
 press_until_gone() {
   local i
   for i in 1 2 3 4 5; do
-    wtype -k Escape
+    wtype -s 30 -k Escape
     PRESSED=$(now_ms)
     until_true 1 eval '! alive '"$1" && return 0
   done

@@ -79,6 +79,17 @@ add_output() {
   swaymsg output "$NEW_OUTPUT" resolution "$1" position "$2" 0 >/dev/null
 }
 
+# keep_keyboard: the headless seat has a keyboard only while a virtual one lives,
+# and each wtype brings its own: a client that binds the keyboard only as it
+# appears can miss that wtype's key. One that lives through the test lets every
+# saver hold the seat's keyboard before a key comes, as on a desktop.
+keep_keyboard() {
+  wtype -s 3600000 &
+  STARTED+=($!)
+  until_true 5 eval 'swaymsg -t get_inputs -r | grep -q "\"type\": \"keyboard\""' ||
+    fail "no lasting virtual keyboard"
+}
+
 # The virtual pointer: started before the saver, so that the seat has a pointer.
 start_pointer() {
   coproc POINTER_IO { "$POINTER"; }
