@@ -16,15 +16,13 @@ QFont OverlayFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont)
 
 }  // namespace
 
-HackView::HackView(bool withOverlay) {
-  if (!withOverlay) ShowFromSharedPicture();
-}
+// Drawn in the window's buffer, the corner's box would go into the picture itself,
+// and each text would darken the ones before it instead of replacing them. Apart,
+// every paint of the corner starts from the picture as it is.
+HackView::HackView(bool withOverlay)
+    : SurfaceView(nullptr, withOverlay ? Showing::Apart : Showing::FromSharedPicture) {}
 
 void HackView::SetOverlay(const QString& text) {
-  // Drawn in the window's buffer, the box would go into the picture itself, and
-  // each text would darken the ones before it instead of replacing them. Apart,
-  // every paint of the corner starts from the picture as it is.
-  if (!text.isEmpty()) KeepPictureApart();
   const QRect before = OverlayRect();
   overlay_ = text;
   update(before | OverlayRect());

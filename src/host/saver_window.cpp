@@ -43,11 +43,10 @@ void CoverWindow::mouseMoveEvent(QMouseEvent*) { saver_.OnMouseMove(); }
 void CoverWindow::enterEvent(QEnterEvent*) { KeepCursorHiddenOnEnter(); }
 
 SaverWindow::SaverWindow(SaverSystem& system, EngineServices& services)
-    : SurfaceView(nullptr), system_(system), services_(services) {
+    : SurfaceView(nullptr, Showing::FromSharedPicture), system_(system), services_(services) {
   setWindowFlags(kCoverFlags);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
-  ShowFromSharedPicture();
 }
 
 // A window torn down without its unload still gives the flags and cursor back:

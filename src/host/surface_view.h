@@ -1,24 +1,44 @@
 // SPDX-License-Identifier: MIT
 // The one widget that shows an engine surface: it owns an ImageSurface the size of
 // the widget in device pixels, and shows what the drawing touched once after each
-// of the drawing's steps. A window's surface draws straight into the window's buffer
-// once it is shown, so that the picture is held once.
+// of the drawing's steps. How the picture reaches the screen is one Presentation,
+// chosen as the view is made: a window's surface draws straight into the window's
+// buffer once it is shown, so that the picture is held once.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 #include "toolkit/image_surface.h"
 
+class QWindow;
+
 namespace orvi {
 
 class DesktopPrefetch;
+class Presentation;
 class X11SharedPicture;
+
+// How a view would show its picture; where the display cannot, it falls back to
+// the next way that works (a shared picture to the window's buffer, the buffer to
+// a paint from the surface's own picture).
+enum class Showing {
+  // The surface draws in the window's own buffer once it is shown.
+  InWindowBuffer,
+  // The window shows its picture from memory shared with the X server and has no
+  // buffer of the toolkit's: a frame is held once, and a figure costs one request.
+  FromSharedPicture,
+  // The surface draws in a picture of its own, never in the window's buffer, so
+  // that what the window paints over the picture stays out of it. Costs a copy of
+  // each touched rectangle.
+  Apart,
+};
 
 class SurfaceView : public QWidget {
  public:
-  explicit SurfaceView(QWidget* parent = nullptr);
+  explicit SurfaceView(QWidget* parent = nullptr, Showing showing = Showing::InWindowBuffer);
   ~SurfaceView() override;
 
   ImageSurface& surface() { return *surface_; }
@@ -46,15 +66,6 @@ class SurfaceView : public QWidget {
   void RepaintTouched();
 
  protected:
-  // The window shows its picture from memory shared with the X server, through a
-  // connection of its own, and has no buffer of the toolkit's: a frame is held
-  // once, and a figure costs one request. Call before the window first shows;
-  // where the display cannot share pictures, nothing changes.
-  void ShowFromSharedPicture();
-  // The surface draws in a picture of its own, never in the window's buffer, so
-  // that what the window paints over the picture stays out of it. Costs a copy
-  // of each touched rectangle.
-  void KeepPictureApart();
   // The desktop that the program prefetched becomes the picture as it is, when it
   // came in shared memory and is the area of this window; false otherwise.
   bool AdoptSharedDesktop(const QRect& area, DesktopPrefetch& prefetch);
@@ -63,11 +74,9 @@ class SurfaceView : public QWidget {
   virtual std::unique_ptr<X11SharedPicture> MakeSharedPicture(QSize size);
   QPaintEngine* paintEngine() const override;
   void paintEvent(QPaintEvent* event) override;
-  // Sends what the drawing touched from the window's buffer to the screen; the
-  // window is not painted for it.
-  virtual void FlushTouched(const QRegion& touched);
   void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   // The picture does not change with the keyboard focus: unlike the toolkit's
   // widgets, gaining or losing it repaints nothing.
@@ -75,28 +84,18 @@ class SurfaceView : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  // The surface draws in a shared picture of the window's size.
-  void EnsureSharedPicture();
-  bool InSharedPicture();
-  // Back to the toolkit's painting, where no shared picture could be made.
-  void StopSharingPictures();
-  // The window's buffer, where the surface can draw so that the picture is the
-  // window's content; null where there is none to use.
-  QImage* WindowBuffer();
-  void LeaveWindowBuffer();
-  // Whether the surface draws into the window's buffer as it is now.
-  bool InWindowBuffer();
+  std::unique_ptr<Presentation> ChoosePresentation(Showing showing);
+  // The way chosen did not work here: the window goes on in the toolkit's buffer.
+  void FallBack();
+  // Moved to a screen of another scale: the same logical size, other pixels.
+  void FollowScreenChanges();
 
   std::shared_ptr<ImageSurface> surface_;
   WindowHandle handle_ = 0;
   std::function<void()> onGone_;
-  qint64 bufferKey_ = 0;
-  bool bufferShared_ = false;
-  bool sharesPicture_ = false;
-  bool pictureApart_ = false;
-  // Shown since it was last hidden: until then a showing would draw nowhere.
-  bool exposed_ = false;
-  std::unique_ptr<X11SharedPicture> shared_;
+  std::unique_ptr<Presentation> presentation_;
+  // The native window whose screen changes the view follows.
+  QPointer<QWindow> screenWatched_;
 };
 
 }  // namespace orvi

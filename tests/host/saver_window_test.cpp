@@ -20,8 +20,8 @@
 #include "figures/figure_table.h"
 #include "settings/memory_store.h"
 #include "support/fake_saver_system.h"
-#include "toolkit/qt_platform.h"
 #include "toolkit/cursor_display.h"
+#include "toolkit/qt_platform.h"
 
 namespace orvi {
 namespace {
@@ -277,16 +277,14 @@ TEST_F(SaverFixture, CoversThePrimaryScreen) {
 class PaintRecorder : public SaverWindow {
  public:
   using SaverWindow::SaverWindow;
-  std::vector<QRect> painted;  // and flushed from the window's buffer without a paint
+  // Here the toolkit's buffer is no memory shared with a server, so that what the
+  // window's buffer holds goes to the screen through a paint too.
+  std::vector<QRect> painted;
 
  protected:
   void paintEvent(QPaintEvent* event) override {
     painted.push_back(event->rect());
     SaverWindow::paintEvent(event);
-  }
-  void FlushTouched(const QRegion& touched) override {
-    painted.push_back(touched.boundingRect());
-    SaverWindow::FlushTouched(touched);
   }
 };
 

@@ -23,6 +23,7 @@
 #include "figures/figure_table.h"
 #include "host/step_timer.h"
 #include "settings/memory_store.h"
+#include "support/show_exposed.h"
 #include "toolkit/qt_platform.h"
 #include "toolkit/x11_shared_picture.h"
 
@@ -42,31 +43,23 @@ class PaintCounter final : public QObject {
   }
 };
 
-QImage Shown(SurfaceView& view) {
-  return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+QImage Shown(QWidget& window) {
+  return window.screen()
+      ->grabWindow(window.winId())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 // Whether the window shows the picture once the server has caught up. A shared
 // picture goes to the server on a connection of its own, so a read back through
 // the toolkit's may come first; nothing is drawn meanwhile.
-bool ShowsSoon(SurfaceView& view, const QImage& picture) {
+bool ShowsSoon(QWidget& window, const QImage& picture) {
   const QDeadlineTimer deadline(2000);
   for (;;) {
-    if (Shown(view) == picture) return true;
+    if (Shown(window) == picture) return true;
     if (deadline.hasExpired()) return false;
     QThread::msleep(2);
   }
-}
-
-// Shows the view and waits until it is on the screen and painted.
-bool ShowExposed(SurfaceView& view) {
-  view.show();
-  const QDeadlineTimer deadline(5000);
-  while (!(view.windowHandle() && view.windowHandle()->isExposed()) && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-  }
-  QCoreApplication::processEvents();
-  return view.windowHandle() && view.windowHandle()->isExposed();
 }
 
 // Runs 40 figures on the view from the event loop, one step straight after the
@@ -122,7 +115,7 @@ StepCheck DrawAndCompareAfterEachStep(SurfaceView& view) {
 // where the display can share one.
 class SharedPictureView : public SurfaceView {
  public:
-  SharedPictureView() { ShowFromSharedPicture(); }
+  SharedPictureView() : SurfaceView(nullptr, Showing::FromSharedPicture) {}
 };
 
 // A server that takes no shared picture (memory it cannot map, a proxy that
@@ -184,6 +177,40 @@ TEST(SurfaceView, HoweverTheSaversWindowIsShownItShowsThePictureAfterEachStep) {
     if (X11SharesPictures()) {
       EXPECT_EQ(HasToolkitBuffer(*view), !way.sharesPicture);
     }
+  }
+}
+
+TEST(SurfaceView, AWindowHoldsItsFrameOnceUnlessItsPictureIsApartOrItIsInsideAWindow) {
+  struct Way {
+    const char* name;
+    Showing showing;
+    bool inside;          // a widget inside another window, as the dialog's preview
+    bool inWindowBuffer;  // the surface draws in the window's buffer once shown
+  };
+  const Way ways[] = {
+      {"a window", Showing::InWindowBuffer, false, true},
+      {"a window with its picture apart", Showing::Apart, false, false},
+      {"a view inside a window", Showing::InWindowBuffer, true, false},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    QWidget outer;
+    SurfaceView view(way.inside ? &outer : nullptr, way.showing);
+    QWidget& window = way.inside ? outer : view;
+    window.resize(320, 240);
+    view.resize(320, 240);
+    ASSERT_TRUE(ShowExposed(window));
+    ImageSurface& s = view.surface();
+    s.Line(0, 0, s.ScaleWidth(), s.ScaleHeight(), 0xffffff);
+    // A copy of its own: a second reference would keep the window's buffer from
+    // being drawn in.
+    const QImage drawn = s.image().copy().convertToFormat(QImage::Format_RGB32);
+    view.RepaintTouched();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.InCallersImage(), way.inWindowBuffer);
+    EXPECT_EQ(s.image().convertToFormat(QImage::Format_RGB32), drawn)
+        << "the picture changed as it was shown";
+    EXPECT_TRUE(ShowsSoon(window, drawn));
   }
 }
 
