@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "host/level_bar.h"
+#include "rules/dialog_model.h"
 #include "rules/dialog_placement.h"
 
 class QCheckBox;
@@ -26,7 +27,9 @@ namespace orvi {
 class StepTimer;
 class SurfaceView;
 
-class ConfigDialog : public QDialog {
+// The Linux desktop's dialog, on Qt widgets: its controls bound to the dialog's
+// model, which says what each change does.
+class DesktopConfigDialog : public QDialog, private DialogControls {
  public:
   // The controls, by the names the settings rules use.
   struct Controls {
@@ -50,8 +53,8 @@ class ConfigDialog : public QDialog {
   };
 
   // services.state is the program's module state, which the preview's engine reads.
-  ConfigDialog(const EngineServices& services, PanelWindows& panel);
-  ~ConfigDialog() override;
+  DesktopConfigDialog(const EngineServices& services, PanelWindows& panel);
+  ~DesktopConfigDialog() override;
 
   // Reads the stored settings into the controls, takes its place and shows itself.
   void Load();
@@ -79,12 +82,25 @@ class ConfigDialog : public QDialog {
   void RunPreview();
   // Stores the choices; false, with the user told why, when they were not kept.
   bool Save();
-  void ShowCount(int count);
-  void SetLabelHighlight(QLabel* label, bool highlighted);
+
+  // What the model asks of the controls.
+  void ShowSpeed(int speed) override;
+  void ShowSpeedLabel(std::string_view text) override;
+  void ShowCount(int count) override;
+  void ShowCountLabel(std::string_view text) override;
+  void ShowNever(bool never) override;
+  void EnableCount(bool enabled) override;
+  void ShowConnected(bool connected) override;
+  void ShowBlackBackground(bool black) override;
+  void ShowVariety(int position) override;
+  void HighlightLabel(DialogBar bar, bool highlighted) override;
+  void SetPreviewBackColor(Color color) override;
+  void ClearPreview() override;
 
   EngineServices services_;
   PanelWindows& panel_;
   Controls c_;
+  DialogModel model_;
   WindowHandle panelWindow_ = 0;
   bool panelDisabled_ = false;
   bool engineStarted_ = false;

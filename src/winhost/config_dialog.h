@@ -6,36 +6,20 @@
 #pragma once
 
 #include <memory>
-#include <optional>
+#include <string_view>
 
 #include "engine/engine.h"
+#include "rules/dialog_model.h"
 #include "rules/dialog_placement.h"
-#include "rules/dialog_values.h"
 #include "win32/gdi_surface.h"
 #include "win32/timed_drawing.h"
 #include "win32/windows_api.h"
 
 namespace orvi {
 
-// Twips to pixels at a number of dots per inch (1440 twips to the inch), to the
-// nearest pixel: every place and size of the dialog goes through here.
-int DialogPixels(int twips, int dotsPerInch);
-
-// The panel on the desktop: the window the command line names (/c:HWND), else
-// the one titled "Display Properties", or "Screen Saver Settings" as current
-// versions of Windows title it.
-class Win32PanelWindows final : public PanelWindows {
- public:
-  explicit Win32PanelWindows(HWND given = nullptr) : given_(given) {}
-  WindowHandle FindPanel() override;
-  std::optional<Placement> PlacementOf(WindowHandle window) override;
-  void Enable(WindowHandle window, bool enabled) override;
-
- private:
-  HWND given_;
-};
-
-class Win32ConfigDialog {
+// The dialog of orvi.scr, on the dialog manager: its controls bound to the
+// dialog's model, which says what each change does.
+class Win32ConfigDialog : private DialogControls {
  public:
   // owner: the window the dialog belongs to (it stays above it), or 0.
   Win32ConfigDialog(HINSTANCE instance, EngineServices& services, PanelWindows& panel,
@@ -65,19 +49,23 @@ class Win32ConfigDialog {
   void Unload();
   void EnablePanelAgain();
 
-  // Setting a control from code acts as the user's change, but only when the
-  // value changes.
-  void SetSpeed(int speed);
-  void SetCount(int count);
-  void SetNever(bool never);
-  void SetBlackBackground(bool black);
-  void SetConnected(bool connected);
-  void SetVariety(int position);
-
   void OnScroll(HWND bar, int code, int thumb);
   void OnCommand(int id, int code);
-  void ShowCount(int count);
   INT_PTR LabelColours(HDC dc, HWND label);
+
+  // What the model asks of the controls.
+  void ShowSpeed(int speed) override;
+  void ShowSpeedLabel(std::string_view text) override;
+  void ShowCount(int count) override;
+  void ShowCountLabel(std::string_view text) override;
+  void ShowNever(bool never) override;
+  void EnableCount(bool enabled) override;
+  void ShowConnected(bool connected) override;
+  void ShowBlackBackground(bool black) override;
+  void ShowVariety(int position) override;
+  void HighlightLabel(DialogBar bar, bool highlighted) override;
+  void SetPreviewBackColor(Color color) override;
+  void ClearPreview() override;
 
   HINSTANCE instance_;
   EngineServices& services_;
@@ -89,13 +77,8 @@ class Win32ConfigDialog {
   GdiSurface preview_;
   std::unique_ptr<TimedDrawing> drawing_;
 
-  // The controls' values, so that a change from code raises its event only once.
-  int speed_ = kInitialSpeed;
-  int count_ = kInitialCount;
-  bool never_ = false;
-  bool black_ = false;
-  bool connected_ = true;
-  int variety_ = -1;
+  DialogModel model_;
+  // The value labels in the highlight colours while their bars have the focus.
   bool speedFocus_ = false, countFocus_ = false;
 
   WindowHandle panelWindow_ = 0;
