@@ -16,7 +16,6 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/selection.h"
 #include "figures/figure_table.h"
 #include "host/program.h"
 #include "host/single_instance.h"
@@ -89,14 +88,49 @@ QSize Separate(const std::vector<std::pair<QWidget*, QSize>>& needs, QSize atLea
   return {all.width, all.height};
 }
 
+QString TextOf(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 }  // namespace
+
+// Each call moves a control to the model's value; a control that raises its event
+// on the change hands the same value back, which the model takes as none.
+class DesktopConfigDialog::Bindings final : public DialogControls {
+ public:
+  explicit Bindings(DesktopConfigDialog& dialog) : c_(dialog.c_) {}
+
+  void ShowSpeed(int speed) override { c_.SpeedScrl->SetValue(speed); }
+  void ShowSpeedLabel(std::string_view text) override { c_.SpeedLbl->setText(TextOf(text)); }
+  void ShowCount(int count) override { c_.LinesScrl->SetValue(count); }
+  void ShowCountLabel(std::string_view text) override { c_.LinesLbl->setText(TextOf(text)); }
+  void ShowNever(bool never) override { (never ? c_.ClrNever : c_.ClrInterval)->setChecked(true); }
+  void EnableCount(bool enabled) override {
+    c_.LinesLbl->setEnabled(enabled);
+    c_.LinesScrl->setEnabled(enabled);
+  }
+  void ShowConnected(bool connected) override { c_.ConnectOpt->setChecked(connected); }
+  void ShowBlackBackground(bool black) override { c_.BackOpt->setChecked(black); }
+  void ShowVariety(int position) override { c_.CompList->setCurrentIndex(position); }
+  void HighlightLabel(DialogBar bar, bool highlighted) override {
+    QLabel* label = bar == DialogBar::Speed ? c_.SpeedLbl : c_.LinesLbl;
+    label->setBackgroundRole(highlighted ? QPalette::Highlight : QPalette::Base);
+    label->setForegroundRole(highlighted ? QPalette::HighlightedText : QPalette::Text);
+  }
+  void SetPreviewBackColor(Color color) override { c_.PreviewPic->surface().SetBackColor(color); }
+  void ClearPreview() override { c_.PreviewPic->surface().Cls(); }
+
+ private:
+  Controls& c_;
+};
 
 DesktopConfigDialog::DesktopConfigDialog(const EngineServices& services, PanelWindows& panel)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       services_(services),
       panel_(panel),
-      model_(*this, services_.state, services_.random) {
+      bindings_(std::make_unique<Bindings>(*this)),
+      model_(*bindings_, services_.state, services_.random) {
   Build();
   Connect();
 }
@@ -251,36 +285,6 @@ void DesktopConfigDialog::Connect() {
   connect(c_.CompList, &QComboBox::currentIndexChanged, this,
           [this](int pos) { model_.VarietyChosen(pos); });
 }
-
-// Each of these moves a control to the model's value; a control that raises its
-// event on the change hands the same value back, which the model takes as none.
-void DesktopConfigDialog::ShowSpeed(int speed) { c_.SpeedScrl->SetValue(speed); }
-void DesktopConfigDialog::ShowSpeedLabel(std::string_view text) {
-  c_.SpeedLbl->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-void DesktopConfigDialog::ShowCount(int count) { c_.LinesScrl->SetValue(count); }
-void DesktopConfigDialog::ShowCountLabel(std::string_view text) {
-  c_.LinesLbl->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-void DesktopConfigDialog::ShowNever(bool never) {
-  (never ? c_.ClrNever : c_.ClrInterval)->setChecked(true);
-}
-void DesktopConfigDialog::EnableCount(bool enabled) {
-  c_.LinesLbl->setEnabled(enabled);
-  c_.LinesScrl->setEnabled(enabled);
-}
-void DesktopConfigDialog::ShowConnected(bool connected) { c_.ConnectOpt->setChecked(connected); }
-void DesktopConfigDialog::ShowBlackBackground(bool black) { c_.BackOpt->setChecked(black); }
-void DesktopConfigDialog::ShowVariety(int position) { c_.CompList->setCurrentIndex(position); }
-void DesktopConfigDialog::HighlightLabel(DialogBar bar, bool highlighted) {
-  QLabel* label = bar == DialogBar::Speed ? c_.SpeedLbl : c_.LinesLbl;
-  label->setBackgroundRole(highlighted ? QPalette::Highlight : QPalette::Base);
-  label->setForegroundRole(highlighted ? QPalette::HighlightedText : QPalette::Text);
-}
-void DesktopConfigDialog::SetPreviewBackColor(Color color) {
-  c_.PreviewPic->surface().SetBackColor(color);
-}
-void DesktopConfigDialog::ClearPreview() { c_.PreviewPic->surface().Cls(); }
 
 void DesktopConfigDialog::Load() {
   c_.Credits->setText(QString::fromUtf8(kCreditsText.data(), kCreditsText.size()));

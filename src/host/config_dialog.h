@@ -29,7 +29,7 @@ class SurfaceView;
 
 // The Linux desktop's dialog, on Qt widgets: its controls bound to the dialog's
 // model, which says what each change does.
-class DesktopConfigDialog : public QDialog, private DialogControls {
+class DesktopConfigDialog : public QDialog {
  public:
   // The controls, by the names the settings rules use.
   struct Controls {
@@ -83,23 +83,11 @@ class DesktopConfigDialog : public QDialog, private DialogControls {
   // Stores the choices; false, with the user told why, when they were not kept.
   bool Save();
 
-  // What the model asks of the controls.
-  void ShowSpeed(int speed) override;
-  void ShowSpeedLabel(std::string_view text) override;
-  void ShowCount(int count) override;
-  void ShowCountLabel(std::string_view text) override;
-  void ShowNever(bool never) override;
-  void EnableCount(bool enabled) override;
-  void ShowConnected(bool connected) override;
-  void ShowBlackBackground(bool black) override;
-  void ShowVariety(int position) override;
-  void HighlightLabel(DialogBar bar, bool highlighted) override;
-  void SetPreviewBackColor(Color color) override;
-  void ClearPreview() override;
-
   EngineServices services_;
   PanelWindows& panel_;
   Controls c_;
+  class Bindings;  // the controls as the model moves them
+  std::unique_ptr<Bindings> bindings_;
   DialogModel model_;
   WindowHandle panelWindow_ = 0;
   bool panelDisabled_ = false;

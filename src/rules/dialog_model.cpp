@@ -7,6 +7,19 @@
 
 namespace orvi {
 
+namespace {
+
+// Takes a control's new value; false when it held that value already, and the
+// event is no change.
+template <typename T>
+bool Takes(T& held, T value) {
+  if (held == value) return false;
+  held = value;
+  return true;
+}
+
+}  // namespace
+
 DialogModel::DialogModel(DialogControls& controls, ModuleState& state, RandomSource& random)
     : controls_(controls), state_(state), random_(random) {
   values_.variety = -1;
@@ -29,8 +42,7 @@ void DialogModel::Load(SettingsAccess& settings) {
 
 void DialogModel::SpeedChanged(int speed) {
   speed = kSpeedScale.ValueAt(kSpeedScale.PositionOf(speed));
-  if (speed == values_.speed) return;
-  values_.speed = speed;
+  if (!Takes(values_.speed, speed)) return;
   controls_.ShowSpeed(speed);
   controls_.ShowSpeedLabel(WholeText(speed));
   state_.FigureDelay = DelayForSpeed(speed);
@@ -42,8 +54,7 @@ void DialogModel::SpeedKey(int keyCode) {
 
 void DialogModel::CountChanged(int count) {
   count = kCountScale.ValueAt(kCountScale.PositionOf(count));
-  if (count == values_.clear.count) return;
-  values_.clear.count = count;
+  if (!Takes(values_.clear.count, count)) return;
   controls_.ShowCount(count);
   ShowCountValue(count);
 }
@@ -54,8 +65,7 @@ void DialogModel::ShowCountValue(int count) {
 }
 
 void DialogModel::NeverChosen(bool never) {
-  if (never == values_.clear.never) return;
-  values_.clear.never = never;
+  if (!Takes(values_.clear.never, never)) return;
   controls_.ShowNever(never);
   controls_.EnableCount(!never);
   state_.ClearAfter = static_cast<std::int16_t>(never ? 0 : values_.clear.count);
@@ -63,16 +73,14 @@ void DialogModel::NeverChosen(bool never) {
 }
 
 void DialogModel::ConnectedChanged(bool connected) {
-  if (connected == values_.connectedLines) return;
-  values_.connectedLines = connected;
+  if (!Takes(values_.connectedLines, connected)) return;
   controls_.ShowConnected(connected);
   state_.ConnectedLines = connected;
   controls_.ClearPreview();
 }
 
 void DialogModel::BlackBackgroundChanged(bool black) {
-  if (black == values_.blackBackground) return;
-  values_.blackBackground = black;
+  if (!Takes(values_.blackBackground, black)) return;
   controls_.ShowBlackBackground(black);
   state_.BlackBackground = black;
   controls_.SetPreviewBackColor(black ? Color{0} : RandomColor(random_).color);
@@ -80,8 +88,7 @@ void DialogModel::BlackBackgroundChanged(bool black) {
 }
 
 void DialogModel::VarietyChosen(int position) {
-  if (position == values_.variety) return;
-  values_.variety = position;
+  if (!Takes(values_.variety, position)) return;
   controls_.ShowVariety(position);
   if (position < 0) return;
   const StyleChoice choice = StyleForVariety(position, random_);

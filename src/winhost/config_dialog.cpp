@@ -3,14 +3,12 @@
 
 #include <commctrl.h>
 
-#include <cwchar>
 #include <string>
 #include <string_view>
 
 #include "rules/dialog_layout.h"
 #include "rules/titles.h"
 #include "settings/settings.h"
-#include "win32/entry_point.h"
 #include "win32/wide_text.h"
 #include "win32/win32_platform.h"
 #include "winhost/config_dialog_ids.h"
@@ -25,33 +23,6 @@ namespace {
 
 namespace ids = dialog_ids;
 namespace layout = dialog_layout;
-
-void AdjustFrame(RECT& r, DWORD style, DWORD exStyle, int dpi) {
-  using AdjustFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  static const auto adjustForDpi = EntryPoint<AdjustFn>(L"user32", "AdjustWindowRectExForDpi");
-  if (adjustForDpi) {
-    adjustForDpi(&r, style, FALSE, exStyle, static_cast<UINT>(dpi));
-  } else {
-    AdjustWindowRectEx(&r, style, FALSE, exStyle);
-  }
-}
-
-// The dialog manager would scale the dialog by its dialog units when the density
-// changes; this dialog lays itself out in twips instead.
-void KeepDialogManagerScalingOff(HWND dialog) {
-  using DialogFn = BOOL(WINAPI*)(HWND, int, int);
-  using ControlFn = BOOL(WINAPI*)(HWND, int, int);
-  static const auto forDialog = EntryPoint<DialogFn>(L"user32", "SetDialogDpiChangeBehavior");
-  static const auto forControl =
-      EntryPoint<ControlFn>(L"user32", "SetDialogControlDpiChangeBehavior");
-  constexpr int kDisableAll = 1;            // DDC_DISABLE_ALL
-  constexpr int kNoFontNoRelayout = 1 | 2;  // DCDC_DISABLE_FONTUPDATE | DCDC_DISABLE_RELAYOUT
-  if (forDialog) forDialog(dialog, kDisableAll, kDisableAll);
-  if (!forControl) return;
-  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    forControl(c, kNoFontNoRelayout, kNoFontNoRelayout);
-  }
-}
 
 void SetLevelBar(HWND bar, const LevelScale& scale, int value) {
   SCROLLINFO si{};
@@ -68,6 +39,50 @@ void SetLevelBar(HWND bar, const LevelScale& scale, int value) {
 
 // ---- The dialog ---------------------------------------------------------------------
 
+// Each call moves a control to the model's value; the dialog manager's controls
+// raise no event when moved from code.
+class Win32ConfigDialog::Bindings final : public DialogControls {
+ public:
+  explicit Bindings(Win32ConfigDialog& dialog) : d_(dialog) {}
+
+  void ShowSpeed(int speed) override {
+    SetScrollPos(d_.Item(ids::kSpeedScrl), SB_CTL, kSpeedScale.PositionOf(speed), TRUE);
+  }
+  void ShowSpeedLabel(std::string_view text) override { Text(ids::kSpeedLbl, text); }
+  void ShowCount(int count) override {
+    SetScrollPos(d_.Item(ids::kLinesScrl), SB_CTL, kCountScale.PositionOf(count), TRUE);
+  }
+  void ShowCountLabel(std::string_view text) override { Text(ids::kLinesLbl, text); }
+  void ShowNever(bool never) override {
+    CheckRadioButton(d_.dialog_, ids::kClrInterval, ids::kClrNever,
+                     never ? ids::kClrNever : ids::kClrInterval);
+  }
+  void EnableCount(bool enabled) override {
+    EnableWindow(d_.Item(ids::kLinesLbl), enabled ? TRUE : FALSE);
+    EnableWindow(d_.Item(ids::kLinesScrl), enabled ? TRUE : FALSE);
+  }
+  void ShowConnected(bool connected) override { Check(ids::kConnectOpt, connected); }
+  void ShowBlackBackground(bool black) override { Check(ids::kBackOpt, black); }
+  void ShowVariety(int position) override {
+    SendMessageW(d_.Item(ids::kCompList), CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+  }
+  void HighlightLabel(DialogBar bar, bool highlighted) override {
+    const bool speed = bar == DialogBar::Speed;
+    (speed ? d_.speedFocus_ : d_.countFocus_) = highlighted;
+    InvalidateRect(d_.Item(speed ? ids::kSpeedLbl : ids::kLinesLbl), nullptr, TRUE);
+  }
+  void SetPreviewBackColor(Color color) override { d_.preview_.SetBackColor(color); }
+  void ClearPreview() override { d_.preview_.Cls(); }
+
+ private:
+  void Text(int id, std::string_view text) { SetDlgItemTextW(d_.dialog_, id, Widen(text).c_str()); }
+  void Check(int id, bool checked) {
+    CheckDlgButton(d_.dialog_, id, checked ? BST_CHECKED : BST_UNCHECKED);
+  }
+
+  Win32ConfigDialog& d_;
+};
+
 Win32ConfigDialog::Win32ConfigDialog(HINSTANCE instance, EngineServices& services,
                                      PanelWindows& panel, WindowHandle owner)
     : instance_(instance),
@@ -77,7 +92,8 @@ Win32ConfigDialog::Win32ConfigDialog(HINSTANCE instance, EngineServices& service
       preview_(DialogPixels(layout::kPreviewPic.width, DotsPerInchOf(nullptr)),
                DialogPixels(layout::kPreviewPic.height, DotsPerInchOf(nullptr)),
                DotsPerInchOf(nullptr)),
-      model_(*this, services.state, services.random) {}
+      bindings_(std::make_unique<Bindings>(*this)),
+      model_(*bindings_, services.state, services.random) {}
 
 Win32ConfigDialog::~Win32ConfigDialog() {
   EnablePanelAgain();
@@ -147,13 +163,7 @@ void Win32ConfigDialog::Init() {
 void Win32ConfigDialog::LayOut(int dotsPerInch) {
   dpi_ = dotsPerInch;
 
-  LOGFONTW lf{};
-  lf.lfHeight = -MulDiv(kDialogFontPoints, dpi_, 72);
-  lf.lfWeight = FW_NORMAL;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  lf.lfQuality = CLEARTYPE_QUALITY;
-  wcscpy(lf.lfFaceName, kDialogFontName);
-  HFONT font = CreateFontIndirectW(&lf);
+  HFONT font = CreateDialogFont(dpi_);
   const Box fitted = FitDialogControls(dialog_, font, dpi_);
   if (font_) DeleteObject(font_);
   font_ = font;
@@ -254,56 +264,6 @@ void Win32ConfigDialog::Unload() {
 
 // ---- Controls -------------------------------------------------------------------------
 
-// Each of these moves a control to the model's value; the dialog manager's
-// controls raise no event when moved from code.
-void Win32ConfigDialog::ShowSpeed(int speed) {
-  SetScrollPos(Item(ids::kSpeedScrl), SB_CTL, kSpeedScale.PositionOf(speed), TRUE);
-}
-
-void Win32ConfigDialog::ShowSpeedLabel(std::string_view text) {
-  SetDlgItemTextW(dialog_, ids::kSpeedLbl, Widen(text).c_str());
-}
-
-void Win32ConfigDialog::ShowCount(int count) {
-  SetScrollPos(Item(ids::kLinesScrl), SB_CTL, kCountScale.PositionOf(count), TRUE);
-}
-
-void Win32ConfigDialog::ShowCountLabel(std::string_view text) {
-  SetDlgItemTextW(dialog_, ids::kLinesLbl, Widen(text).c_str());
-}
-
-void Win32ConfigDialog::ShowNever(bool never) {
-  CheckRadioButton(dialog_, ids::kClrInterval, ids::kClrNever,
-                   never ? ids::kClrNever : ids::kClrInterval);
-}
-
-void Win32ConfigDialog::EnableCount(bool enabled) {
-  EnableWindow(Item(ids::kLinesLbl), enabled ? TRUE : FALSE);
-  EnableWindow(Item(ids::kLinesScrl), enabled ? TRUE : FALSE);
-}
-
-void Win32ConfigDialog::ShowConnected(bool connected) {
-  CheckDlgButton(dialog_, ids::kConnectOpt, connected ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void Win32ConfigDialog::ShowBlackBackground(bool black) {
-  CheckDlgButton(dialog_, ids::kBackOpt, black ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void Win32ConfigDialog::ShowVariety(int position) {
-  SendMessageW(Item(ids::kCompList), CB_SETCURSEL, static_cast<WPARAM>(position), 0);
-}
-
-void Win32ConfigDialog::HighlightLabel(DialogBar bar, bool highlighted) {
-  const bool speed = bar == DialogBar::Speed;
-  (speed ? speedFocus_ : countFocus_) = highlighted;
-  InvalidateRect(Item(speed ? ids::kSpeedLbl : ids::kLinesLbl), nullptr, TRUE);
-}
-
-void Win32ConfigDialog::SetPreviewBackColor(Color color) { preview_.SetBackColor(color); }
-
-void Win32ConfigDialog::ClearPreview() { preview_.Cls(); }
-
 void Win32ConfigDialog::OnScroll(HWND bar, int code, int thumb) {
   const bool speed = bar == Item(ids::kSpeedScrl);
   if (!speed && bar != Item(ids::kLinesScrl)) return;
@@ -344,6 +304,10 @@ void Win32ConfigDialog::OnScroll(HWND bar, int code, int thumb) {
   }
 }
 
+bool Win32ConfigDialog::Checked(int button) const {
+  return IsDlgButtonChecked(dialog_, button) == BST_CHECKED;
+}
+
 void Win32ConfigDialog::OnCommand(int id, int code) {
   switch (id) {
     case ids::kOKBtn:
@@ -354,19 +318,13 @@ void Win32ConfigDialog::OnCommand(int id, int code) {
       break;
     case ids::kClrNever:
     case ids::kClrInterval:
-      if (code == BN_CLICKED) {
-        model_.NeverChosen(IsDlgButtonChecked(dialog_, ids::kClrNever) == BST_CHECKED);
-      }
+      if (code == BN_CLICKED) model_.NeverChosen(Checked(ids::kClrNever));
       break;
     case ids::kConnectOpt:
-      if (code == BN_CLICKED) {
-        model_.ConnectedChanged(IsDlgButtonChecked(dialog_, ids::kConnectOpt) == BST_CHECKED);
-      }
+      if (code == BN_CLICKED) model_.ConnectedChanged(Checked(id));
       break;
     case ids::kBackOpt:
-      if (code == BN_CLICKED) {
-        model_.BlackBackgroundChanged(IsDlgButtonChecked(dialog_, ids::kBackOpt) == BST_CHECKED);
-      }
+      if (code == BN_CLICKED) model_.BlackBackgroundChanged(Checked(id));
       break;
     case ids::kCompList:
       if (code == CBN_SELCHANGE) {

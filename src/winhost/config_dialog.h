@@ -6,7 +6,6 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 
 #include "engine/engine.h"
 #include "rules/dialog_model.h"
@@ -19,7 +18,7 @@ namespace orvi {
 
 // The dialog of orvi.scr, on the dialog manager: its controls bound to the
 // dialog's model, which says what each change does.
-class Win32ConfigDialog : private DialogControls {
+class Win32ConfigDialog {
  public:
   // owner: the window the dialog belongs to (it stays above it), or 0.
   Win32ConfigDialog(HINSTANCE instance, EngineServices& services, PanelWindows& panel,
@@ -51,21 +50,8 @@ class Win32ConfigDialog : private DialogControls {
 
   void OnScroll(HWND bar, int code, int thumb);
   void OnCommand(int id, int code);
+  bool Checked(int button) const;
   INT_PTR LabelColours(HDC dc, HWND label);
-
-  // What the model asks of the controls.
-  void ShowSpeed(int speed) override;
-  void ShowSpeedLabel(std::string_view text) override;
-  void ShowCount(int count) override;
-  void ShowCountLabel(std::string_view text) override;
-  void ShowNever(bool never) override;
-  void EnableCount(bool enabled) override;
-  void ShowConnected(bool connected) override;
-  void ShowBlackBackground(bool black) override;
-  void ShowVariety(int position) override;
-  void HighlightLabel(DialogBar bar, bool highlighted) override;
-  void SetPreviewBackColor(Color color) override;
-  void ClearPreview() override;
 
   HINSTANCE instance_;
   EngineServices& services_;
@@ -77,6 +63,8 @@ class Win32ConfigDialog : private DialogControls {
   GdiSurface preview_;
   std::unique_ptr<TimedDrawing> drawing_;
 
+  class Bindings;  // the controls as the model moves them
+  std::unique_ptr<Bindings> bindings_;
   DialogModel model_;
   // The value labels in the highlight colours while their bars have the focus.
   bool speedFocus_ = false, countFocus_ = false;

@@ -146,6 +146,41 @@ class Measure {
 
 }  // namespace
 
+HFONT CreateDialogFont(int dpi) {
+  LOGFONTW lf{};
+  lf.lfHeight = -MulDiv(kDialogFontPoints, dpi, 72);
+  lf.lfWeight = FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfQuality = CLEARTYPE_QUALITY;
+  wcscpy(lf.lfFaceName, kDialogFontName);
+  return CreateFontIndirectW(&lf);
+}
+
+void AdjustFrame(RECT& r, DWORD style, DWORD exStyle, int dpi) {
+  using AdjustFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = EntryPoint<AdjustFn>(L"user32", "AdjustWindowRectExForDpi");
+  if (adjustForDpi) {
+    adjustForDpi(&r, style, FALSE, exStyle, static_cast<UINT>(dpi));
+  } else {
+    AdjustWindowRectEx(&r, style, FALSE, exStyle);
+  }
+}
+
+void KeepDialogManagerScalingOff(HWND dialog) {
+  using DialogFn = BOOL(WINAPI*)(HWND, int, int);
+  using ControlFn = BOOL(WINAPI*)(HWND, int, int);
+  static const auto forDialog = EntryPoint<DialogFn>(L"user32", "SetDialogDpiChangeBehavior");
+  static const auto forControl =
+      EntryPoint<ControlFn>(L"user32", "SetDialogControlDpiChangeBehavior");
+  constexpr int kDisableAll = 1;            // DDC_DISABLE_ALL
+  constexpr int kNoFontNoRelayout = 1 | 2;  // DCDC_DISABLE_FONTUPDATE | DCDC_DISABLE_RELAYOUT
+  if (forDialog) forDialog(dialog, kDisableAll, kDisableAll);
+  if (!forControl) return;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    forControl(c, kNoFontNoRelayout, kNoFontNoRelayout);
+  }
+}
+
 int DialogPixels(int twips, int dotsPerInch) {
   return static_cast<int>(std::nearbyint(static_cast<double>(twips) * dotsPerInch / 1440.0));
 }
