@@ -16,7 +16,6 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/selection.h"
 #include "figures/figure_table.h"
 #include "host/program.h"
 #include "host/single_instance.h"
@@ -89,24 +88,60 @@ QSize Separate(const std::vector<std::pair<QWidget*, QSize>>& needs, QSize atLea
   return {all.width, all.height};
 }
 
+QString TextOf(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 }  // namespace
 
-ConfigDialog::ConfigDialog(const EngineServices& services, PanelWindows& panel)
+// Each call moves a control to the model's value; a control that raises its event
+// on the change hands the same value back, which the model takes as none.
+class DesktopConfigDialog::Bindings final : public DialogControls {
+ public:
+  explicit Bindings(DesktopConfigDialog& dialog) : c_(dialog.c_) {}
+
+  void ShowSpeed(int speed) override { c_.SpeedScrl->SetValue(speed); }
+  void ShowSpeedLabel(std::string_view text) override { c_.SpeedLbl->setText(TextOf(text)); }
+  void ShowCount(int count) override { c_.LinesScrl->SetValue(count); }
+  void ShowCountLabel(std::string_view text) override { c_.LinesLbl->setText(TextOf(text)); }
+  void ShowNever(bool never) override { (never ? c_.ClrNever : c_.ClrInterval)->setChecked(true); }
+  void EnableCount(bool enabled) override {
+    c_.LinesLbl->setEnabled(enabled);
+    c_.LinesScrl->setEnabled(enabled);
+  }
+  void ShowConnected(bool connected) override { c_.ConnectOpt->setChecked(connected); }
+  void ShowBlackBackground(bool black) override { c_.BackOpt->setChecked(black); }
+  void ShowVariety(int position) override { c_.CompList->setCurrentIndex(position); }
+  void HighlightLabel(DialogBar bar, bool highlighted) override {
+    QLabel* label = bar == DialogBar::Speed ? c_.SpeedLbl : c_.LinesLbl;
+    label->setBackgroundRole(highlighted ? QPalette::Highlight : QPalette::Base);
+    label->setForegroundRole(highlighted ? QPalette::HighlightedText : QPalette::Text);
+  }
+  void SetPreviewBackColor(Color color) override { c_.PreviewPic->surface().SetBackColor(color); }
+  void ClearPreview() override { c_.PreviewPic->surface().Cls(); }
+
+ private:
+  Controls& c_;
+};
+
+DesktopConfigDialog::DesktopConfigDialog(const EngineServices& services, PanelWindows& panel)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       services_(services),
-      panel_(panel) {
+      panel_(panel),
+      bindings_(std::make_unique<Bindings>(*this)),
+      model_(*bindings_, services_.state, services_.random) {
   Build();
   Connect();
 }
 
-ConfigDialog::~ConfigDialog() {
+DesktopConfigDialog::~DesktopConfigDialog() {
   // Whatever way the dialog goes, the drawing must not outlive the preview.
   if (c_.PreviewPic) c_.PreviewPic->Unregister();
   if (panelDisabled_) panel_.Enable(panelWindow_, true);
 }
 
-void ConfigDialog::Build() {
+void DesktopConfigDialog::Build() {
   setWindowTitle(QString::fromUtf8(kDialogTitle.data(), kDialogTitle.size()));
   setFixedSize(PixelsFromTwips(kClientWidth), PixelsFromTwips(kClientHeight));
   // Small and narrow, like the dialog fonts the layout was drawn for.
@@ -186,7 +221,7 @@ void ConfigDialog::Build() {
   c_.LinesScrl->installEventFilter(this);
 }
 
-void ConfigDialog::FitToFonts() {
+void DesktopConfigDialog::FitToFonts() {
   // The layout was drawn for a small dialog font; real fonts are wider and taller.
   // Each control grows to what it needs, and those in the way move right or down.
   QComboBox widestList;
@@ -202,13 +237,14 @@ void ConfigDialog::FitToFonts() {
   credits.setText(QString::fromUtf8(kCreditsText.data(), static_cast<int>(kCreditsText.size())));
   const int creditsHeight = credits.heightForWidth(c_.Credits->width());
 
-  const QSize frameSize =
-      Separate({{c_.ClrInterval, c_.ClrInterval->sizeHint()},
-                {c_.LinesLbl, ValueLabelNeeds(c_.LinesLbl, QStringLiteral("320 "))},
-                {c_.LinesScrl, BarNeeds(c_.LinesScrl)},
-                {c_.Label3, c_.Label3->sizeHint()},
-                {c_.ClrNever, c_.ClrNever->sizeHint()}},
-               c_.Frame1->size(), c_.Frame1->contentsRect().top());
+  const QString widestCount = QString::fromStdString(WidestCountLabel());
+  const QString widestSpeed = QString::fromStdString(WidestSpeedLabel());
+  const QSize frameSize = Separate({{c_.ClrInterval, c_.ClrInterval->sizeHint()},
+                                    {c_.LinesLbl, ValueLabelNeeds(c_.LinesLbl, widestCount)},
+                                    {c_.LinesScrl, BarNeeds(c_.LinesScrl)},
+                                    {c_.Label3, c_.Label3->sizeHint()},
+                                    {c_.ClrNever, c_.ClrNever->sizeHint()}},
+                                   c_.Frame1->size(), c_.Frame1->contentsRect().top());
   c_.Frame1->resize(frameSize);
 
   const QSize client = Separate({{c_.PreviewPic, QSize()},
@@ -217,7 +253,7 @@ void ConfigDialog::FitToFonts() {
                                  {c_.Label2, c_.Label2->sizeHint()},
                                  {c_.CompList, widestList.sizeHint()},
                                  {c_.Label1, c_.Label1->sizeHint()},
-                                 {c_.SpeedLbl, ValueLabelNeeds(c_.SpeedLbl, QStringLiteral("9"))},
+                                 {c_.SpeedLbl, ValueLabelNeeds(c_.SpeedLbl, widestSpeed)},
                                  {c_.SpeedScrl, BarNeeds(c_.SpeedScrl)},
                                  {c_.BackOpt, c_.BackOpt->sizeHint()},
                                  {c_.ConnectOpt, c_.ConnectOpt->sizeHint()},
@@ -227,59 +263,30 @@ void ConfigDialog::FitToFonts() {
   setFixedSize(client);
 }
 
-void ConfigDialog::Connect() {
-  ModuleState& state = services_.state;
-  ImageSurface& preview = c_.PreviewPic->surface();
-
+void DesktopConfigDialog::Connect() {
   connect(c_.OKBtn, &QPushButton::clicked, this, [this] {
     if (Save()) Unload();
   });
   connect(c_.CancelBtn, &QPushButton::clicked, this, [this] { Unload(); });
 
-  c_.SpeedScrl->OnChange([this, &state](int speed) {
-    c_.SpeedLbl->setText(QString::fromStdString(WholeText(speed)));
-    state.FigureDelay = DelayForSpeed(speed);
+  c_.SpeedScrl->OnChange([this](int speed) { model_.SpeedChanged(speed); });
+  c_.LinesScrl->OnChange([this](int count) { model_.CountChanged(count); });
+  // Each option button reports its selection; the one turned off says nothing new.
+  connect(c_.ClrNever, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) model_.NeverChosen(true);
   });
-  c_.LinesScrl->OnChange([this](int count) { ShowCount(count); });
-
-  connect(c_.ClrNever, &QRadioButton::toggled, this, [this, &state, &preview](bool on) {
-    if (!on) return;
-    c_.LinesLbl->setEnabled(false);
-    c_.LinesScrl->setEnabled(false);
-    state.ClearAfter = 0;
-    preview.Cls();
+  connect(c_.ClrInterval, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) model_.NeverChosen(false);
   });
-  connect(c_.ClrInterval, &QRadioButton::toggled, this, [this, &state, &preview](bool on) {
-    if (!on) return;
-    c_.LinesLbl->setEnabled(true);
-    c_.LinesScrl->setEnabled(true);
-    state.ClearAfter = static_cast<std::int16_t>(c_.LinesScrl->Value());
-    preview.Cls();
-  });
-  connect(c_.ConnectOpt, &QCheckBox::toggled, this, [&state, &preview](bool on) {
-    state.ConnectedLines = on;
-    preview.Cls();
-  });
-  connect(c_.BackOpt, &QCheckBox::toggled, this, [this, &state, &preview](bool on) {
-    state.BlackBackground = on;
-    preview.SetBackColor(on ? Color{0} : RandomColor(services_.random).color);
-    preview.Cls();
-  });
-  connect(c_.CompList, &QComboBox::currentIndexChanged, this, [this, &state, &preview](int pos) {
-    if (pos < 0) return;
-    const StyleChoice choice = StyleForVariety(pos, services_.random);
-    state.CurrentStyle = choice.currentStyle;
-    state.RandomStyle = choice.randomStyle;
-    preview.Cls();
-  });
+  connect(c_.ConnectOpt, &QCheckBox::toggled, this,
+          [this](bool on) { model_.ConnectedChanged(on); });
+  connect(c_.BackOpt, &QCheckBox::toggled, this,
+          [this](bool on) { model_.BlackBackgroundChanged(on); });
+  connect(c_.CompList, &QComboBox::currentIndexChanged, this,
+          [this](int pos) { model_.VarietyChosen(pos); });
 }
 
-void ConfigDialog::ShowCount(int count) {
-  c_.LinesLbl->setText(QString::fromStdString(CountLabelText(count)));
-  services_.state.ClearAfter = static_cast<std::int16_t>(count);
-}
-
-void ConfigDialog::Load() {
+void DesktopConfigDialog::Load() {
   c_.Credits->setText(QString::fromUtf8(kCreditsText.data(), kCreditsText.size()));
   {
     // Filled with nothing chosen, so that choosing the stored entry below always
@@ -292,44 +299,26 @@ void ConfigDialog::Load() {
   }
 
   SettingsAccess settings(services_.store);
-  const DialogValues stored = ReadDialogValues(settings);
-  c_.SpeedScrl->SetValue(stored.speed);
-  c_.BackOpt->setChecked(stored.blackBackground);
-  c_.ConnectOpt->setChecked(stored.connectedLines);
-  if (stored.clear.never) {
-    c_.ClrInterval->setChecked(false);
-    c_.ClrNever->setChecked(true);
-  } else {
-    c_.LinesScrl->SetValue(stored.clear.count);
-    // Also when the bar already stood there and raised no change.
-    ShowCount(c_.LinesScrl->Value());
-  }
-  c_.CompList->setCurrentIndex(stored.variety);
+  model_.Load(settings);
 
   move(PixelsFromTwips(kHomeLeft), PixelsFromTwips(kHomeTop));
   const QSize screen = (this->screen() ? this->screen()->geometry().size() : QSize());
-  DialogOnScreen geometry;
-  geometry.dialogWidth = frameGeometry().width() * kTwipsPerPixel;
-  geometry.dialogHeight = frameGeometry().height() * kTwipsPerPixel;
-  geometry.screenWidth = screen.width() * kTwipsPerPixel;
-  geometry.screenHeight = screen.height() * kTwipsPerPixel;
-  const PanelOutcome panel = TakePlaceOverPanel(panel_, geometry);
+  const PanelOutcome panel = TakePlaceOverPanel(
+      panel_, DialogOnScreenInPixels(frameGeometry().width(), frameGeometry().height(),
+                                     screen.width(), screen.height()));
   panelWindow_ = panel.panel;
   panelDisabled_ = panel.panelDisabled;
-  if (panel.place) move(PixelsFromTwips(panel.place->left), PixelsFromTwips(panel.place->top));
+  if (panel.place) {
+    const PixelPoint place = PixelsOf(*panel.place);
+    move(place.left, place.top);
+  }
   show();
   activateWindow();
 }
 
-bool ConfigDialog::Save() {
+bool DesktopConfigDialog::Save() {
   SettingsAccess settings(services_.store);
-  DialogChoices choices;
-  choices.speed = c_.SpeedScrl->Value();
-  choices.connectedLines = c_.ConnectOpt->isChecked();
-  choices.clearAfter = services_.state.ClearAfter;
-  choices.blackBackground = c_.BackOpt->isChecked();
-  choices.variety = c_.CompList->currentIndex();
-  const WriteResult saved = SaveDialogChoices(settings, choices);
+  const WriteResult saved = model_.Save(settings);
   if (saved.kept) return true;
   // Window-modal and not waited for: the preview goes on behind it, and the dialog
   // stays with the choices for another OK or for Cancel.
@@ -342,7 +331,7 @@ bool ConfigDialog::Save() {
   return false;
 }
 
-void ConfigDialog::Unload() {
+void DesktopConfigDialog::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
   if (panelDisabled_) {
@@ -354,9 +343,9 @@ void ConfigDialog::Unload() {
   if (onUnload_) onUnload_();
 }
 
-void ConfigDialog::reject() { Unload(); }
+void DesktopConfigDialog::reject() { Unload(); }
 
-void ConfigDialog::BringToFront() {
+void DesktopConfigDialog::BringToFront() {
   if (unloaded_) return;
   show();
   setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -364,7 +353,7 @@ void ConfigDialog::BringToFront() {
   activateWindow();
 }
 
-bool ConfigDialog::event(QEvent* e) {
+bool DesktopConfigDialog::event(QEvent* e) {
   // The engine starts as the dialog first becomes active. On X11 it goes once the
   // show has been handled, whether or not a window manager ever activates it:
   // started from within the activation there, the dialog's repaints stalled.
@@ -377,43 +366,34 @@ bool ConfigDialog::event(QEvent* e) {
   return QDialog::event(e);
 }
 
-void ConfigDialog::RunPreview() {
+void DesktopConfigDialog::RunPreview() {
   if (unloaded_) return;
   preview_ = std::make_unique<StepTimer>(*c_.PreviewPic, kPreviewDivisor, services_);
   preview_->Start();
 }
 
-bool ConfigDialog::eventFilter(QObject* watched, QEvent* e) {
-  QLabel* label = watched == c_.SpeedScrl   ? c_.SpeedLbl
-                  : watched == c_.LinesScrl ? c_.LinesLbl
-                                            : nullptr;
-  if (!label) return QDialog::eventFilter(watched, e);
+bool DesktopConfigDialog::eventFilter(QObject* watched, QEvent* e) {
+  if (watched != c_.SpeedScrl && watched != c_.LinesScrl) return QDialog::eventFilter(watched, e);
+  const DialogBar bar = watched == c_.SpeedScrl ? DialogBar::Speed : DialogBar::Count;
   switch (e->type()) {
     case QEvent::FocusIn:
-      SetLabelHighlight(label, true);
+      model_.BarFocus(bar, true);
       break;
     case QEvent::FocusOut:
-      SetLabelHighlight(label, false);
+      model_.BarFocus(bar, false);
       break;
     case QEvent::KeyPress:
-      if (watched == c_.SpeedScrl) {
+      if (bar == DialogBar::Speed) {
         const auto* key = static_cast<QKeyEvent*>(e);
         const QString text = key->text();
         const bool chord = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-        if (!chord && text.size() == 1) {
-          if (const auto speed = SpeedForKey(text[0].unicode())) c_.SpeedScrl->SetValue(*speed);
-        }
+        if (!chord && text.size() == 1) model_.SpeedKey(text[0].unicode());
       }
       break;
     default:
       break;
   }
   return false;  // the bars still see every event
-}
-
-void ConfigDialog::SetLabelHighlight(QLabel* label, bool highlighted) {
-  label->setBackgroundRole(highlighted ? QPalette::Highlight : QPalette::Base);
-  label->setForegroundRole(highlighted ? QPalette::HighlightedText : QPalette::Text);
 }
 
 }  // namespace orvi

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "host/level_bar.h"
+#include "rules/dialog_model.h"
 #include "rules/dialog_placement.h"
 
 class QCheckBox;
@@ -26,7 +27,9 @@ namespace orvi {
 class StepTimer;
 class SurfaceView;
 
-class ConfigDialog : public QDialog {
+// The Linux desktop's dialog, on Qt widgets: its controls bound to the dialog's
+// model, which says what each change does.
+class DesktopConfigDialog : public QDialog {
  public:
   // The controls, by the names the settings rules use.
   struct Controls {
@@ -50,8 +53,8 @@ class ConfigDialog : public QDialog {
   };
 
   // services.state is the program's module state, which the preview's engine reads.
-  ConfigDialog(const EngineServices& services, PanelWindows& panel);
-  ~ConfigDialog() override;
+  DesktopConfigDialog(const EngineServices& services, PanelWindows& panel);
+  ~DesktopConfigDialog() override;
 
   // Reads the stored settings into the controls, takes its place and shows itself.
   void Load();
@@ -79,12 +82,13 @@ class ConfigDialog : public QDialog {
   void RunPreview();
   // Stores the choices; false, with the user told why, when they were not kept.
   bool Save();
-  void ShowCount(int count);
-  void SetLabelHighlight(QLabel* label, bool highlighted);
 
   EngineServices services_;
   PanelWindows& panel_;
   Controls c_;
+  class Bindings;  // the controls as the model moves them
+  std::unique_ptr<Bindings> bindings_;
+  DialogModel model_;
   WindowHandle panelWindow_ = 0;
   bool panelDisabled_ = false;
   bool engineStarted_ = false;

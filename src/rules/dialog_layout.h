@@ -41,6 +41,33 @@ inline constexpr TwipRect kClrNever{120, 540, 975, 315};
 // Back on the dialog.
 inline constexpr TwipRect kCredits{2220, 2400, 1515, 1575};
 
+// Every control's place by its name, in the order drawn; those inFrame are
+// placed relative to kFrame1.
+struct NamedPlace {
+  std::string_view name;
+  TwipRect rect;
+  bool inFrame = false;
+};
+inline constexpr NamedPlace kPlaces[] = {
+    {"PreviewPic", kPreviewPic},
+    {"OKBtn", kOKBtn},
+    {"CancelBtn", kCancelBtn},
+    {"Label1", kLabel1},
+    {"SpeedLbl", kSpeedLbl},
+    {"SpeedScrl", kSpeedScrl},
+    {"Label2", kLabel2},
+    {"CompList", kCompList},
+    {"BackOpt", kBackOpt},
+    {"ConnectOpt", kConnectOpt},
+    {"Frame1", kFrame1},
+    {"Credits", kCredits},
+    {"ClrInterval", kClrInterval, true},
+    {"LinesLbl", kLinesLbl, true},
+    {"LinesScrl", kLinesScrl, true},
+    {"Label3", kLabel3, true},
+    {"ClrNever", kClrNever, true},
+};
+
 }  // namespace dialog_layout
 
 // Two lines of credit with one empty line between them.

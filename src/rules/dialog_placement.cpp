@@ -27,6 +27,27 @@ TwipPoint DialogPositionOverPanel(const PanelPlacementInput& in) {
   return {left, top};
 }
 
+DialogOnScreen DialogOnScreenInPixels(int dialogWidth, int dialogHeight, int screenWidth,
+                                      int screenHeight, double twipsPerPixel) {
+  const auto twips = [twipsPerPixel](int pixels) {
+    return static_cast<int>(std::nearbyint(pixels * twipsPerPixel));
+  };
+  DialogOnScreen d;
+  d.dialogWidth = twips(dialogWidth);
+  d.dialogHeight = twips(dialogHeight);
+  d.screenWidth = twips(screenWidth);
+  d.screenHeight = twips(screenHeight);
+  d.twipsPerPixelX = d.twipsPerPixelY = twipsPerPixel;
+  return d;
+}
+
+PixelPoint PixelsOf(TwipPoint place, double twipsPerPixel) {
+  const auto pixels = [twipsPerPixel](int twips) {
+    return static_cast<int>(std::nearbyint(twips / twipsPerPixel));
+  };
+  return {pixels(place.left), pixels(place.top)};
+}
+
 PanelOutcome TakePlaceOverPanel(PanelWindows& windows, const DialogOnScreen& dialog) {
   PanelOutcome out;
   out.panel = windows.FindPanel();

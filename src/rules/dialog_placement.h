@@ -58,6 +58,17 @@ struct DialogOnScreen {
   double twipsPerPixelY = kTwipsPerPixel;
 };
 
+// A dialog and its screen measured in pixels, at twipsPerPixel both ways: their
+// sizes in twips, each to the nearest.
+DialogOnScreen DialogOnScreenInPixels(int dialogWidth, int dialogHeight, int screenWidth,
+                                      int screenHeight, double twipsPerPixel = kTwipsPerPixel);
+
+struct PixelPoint {
+  int left = 0, top = 0;
+};
+// A place in twips as pixels at twipsPerPixel, to the nearest (halves to even).
+PixelPoint PixelsOf(TwipPoint place, double twipsPerPixel = kTwipsPerPixel);
+
 struct PanelOutcome {
   WindowHandle panel = 0;          // the panel found, or 0
   bool panelDisabled = false;      // the dialog must enable it again as it goes

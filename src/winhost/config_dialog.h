@@ -6,35 +6,18 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "engine/engine.h"
+#include "rules/dialog_model.h"
 #include "rules/dialog_placement.h"
-#include "rules/dialog_values.h"
 #include "win32/gdi_surface.h"
 #include "win32/timed_drawing.h"
 #include "win32/windows_api.h"
 
 namespace orvi {
 
-// Twips to pixels at a number of dots per inch (1440 twips to the inch), to the
-// nearest pixel: every place and size of the dialog goes through here.
-int DialogPixels(int twips, int dotsPerInch);
-
-// The panel on the desktop: the window the command line names (/c:HWND), else
-// the one titled "Display Properties", or "Screen Saver Settings" as current
-// versions of Windows title it.
-class Win32PanelWindows final : public PanelWindows {
- public:
-  explicit Win32PanelWindows(HWND given = nullptr) : given_(given) {}
-  WindowHandle FindPanel() override;
-  std::optional<Placement> PlacementOf(WindowHandle window) override;
-  void Enable(WindowHandle window, bool enabled) override;
-
- private:
-  HWND given_;
-};
-
+// The dialog of orvi.scr, on the dialog manager: its controls bound to the
+// dialog's model, which says what each change does.
 class Win32ConfigDialog {
  public:
   // owner: the window the dialog belongs to (it stays above it), or 0.
@@ -65,18 +48,9 @@ class Win32ConfigDialog {
   void Unload();
   void EnablePanelAgain();
 
-  // Setting a control from code acts as the user's change, but only when the
-  // value changes.
-  void SetSpeed(int speed);
-  void SetCount(int count);
-  void SetNever(bool never);
-  void SetBlackBackground(bool black);
-  void SetConnected(bool connected);
-  void SetVariety(int position);
-
   void OnScroll(HWND bar, int code, int thumb);
   void OnCommand(int id, int code);
-  void ShowCount(int count);
+  bool Checked(int button) const;
   INT_PTR LabelColours(HDC dc, HWND label);
 
   HINSTANCE instance_;
@@ -89,13 +63,10 @@ class Win32ConfigDialog {
   GdiSurface preview_;
   std::unique_ptr<TimedDrawing> drawing_;
 
-  // The controls' values, so that a change from code raises its event only once.
-  int speed_ = kInitialSpeed;
-  int count_ = kInitialCount;
-  bool never_ = false;
-  bool black_ = false;
-  bool connected_ = true;
-  int variety_ = -1;
+  class Bindings;  // the controls as the model moves them
+  std::unique_ptr<Bindings> bindings_;
+  DialogModel model_;
+  // The value labels in the highlight colours while their bars have the focus.
   bool speedFocus_ = false, countFocus_ = false;
 
   WindowHandle panelWindow_ = 0;

@@ -123,12 +123,12 @@ class ConfigDialogTest : public ::testing::Test {
 
   // Loads the dialog the way start-up does. Events are not pumped, so its
   // activation (and with it the preview's engine) waits until a test asks for it.
-  ConfigDialog& Open() {
-    dialog_ = std::make_unique<ConfigDialog>(services_, panel_);
+  DesktopConfigDialog& Open() {
+    dialog_ = std::make_unique<DesktopConfigDialog>(services_, panel_);
     dialog_->Load();
     return *dialog_;
   }
-  const ConfigDialog::Controls& c() const { return dialog_->controls(); }
+  const DesktopConfigDialog::Controls& c() const { return dialog_->controls(); }
   ImageSurface& preview() { return c().PreviewPic->surface(); }
 
   // Scribbles on the preview so that a clear shows.
@@ -188,7 +188,7 @@ class ConfigDialogTest : public ::testing::Test {
   CountingPlatform platform_;
   FakePanel panel_;
   EngineServices services_{platform_, store_, state_, random_, curve_, StandardFigures()};
-  std::unique_ptr<ConfigDialog> dialog_;
+  std::unique_ptr<DesktopConfigDialog> dialog_;
 };
 
 // ---- Load -------------------------------------------------------------------------

@@ -19,6 +19,26 @@ TEST(PixelsFromTwips, FifteenTwipsToAPixelToTheNearestPixel) {
   EXPECT_EQ(PixelsFromTwips(0), 0);
 }
 
+TEST(DialogOnScreenInPixels, PixelsBecomeTwipsToTheNearestAndBack) {
+  const DialogOnScreen at96 = DialogOnScreenInPixels(257, 297, 1024, 768);
+  EXPECT_EQ(at96.dialogWidth, 3855);
+  EXPECT_EQ(at96.dialogHeight, 4455);
+  EXPECT_EQ(at96.screenWidth, 1024 * 15);
+  EXPECT_EQ(at96.screenHeight, 768 * 15);
+  EXPECT_EQ(at96.twipsPerPixelX, 15);
+  // At 150 dots per inch a pixel is 9.6 twips: 257 pixels are 2467.2 twips.
+  const DialogOnScreen at150 = DialogOnScreenInPixels(257, 297, 1920, 1080, 9.6);
+  EXPECT_EQ(at150.dialogWidth, 2467);
+  EXPECT_EQ(at150.dialogHeight, 2851);  // 2851.2
+  EXPECT_EQ(at150.twipsPerPixelY, 9.6);
+
+  EXPECT_EQ(PixelsOf({2550, 1620}).left, 170);
+  EXPECT_EQ(PixelsOf({2550, 1620}).top, 108);
+  // 22.5 and 37.5 pixels: halves go to the even neighbour.
+  EXPECT_EQ(PixelsOf({216, 360}, 9.6).left, 22);
+  EXPECT_EQ(PixelsOf({216, 360}, 9.6).top, 38);
+}
+
 struct PlacementCase {
   const char* name;
   PixelRect panel;

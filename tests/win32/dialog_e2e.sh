@@ -7,6 +7,7 @@
 # left it, the moving preview, and the place over the display panel.
 source "$(dirname "$0")/e2e_common.sh" "$@"
 DRIVER="$BUILD_DIR/tests/win32/orvi_dialog_driver.exe"
+RULES="$BUILD_DIR/tests/orvi_dialog_rules.exe"
 
 KEY='HKCU\Software\Quilmor\Orvi'
 CHECKS=0
@@ -95,26 +96,12 @@ ok
 echo "a second /c brings the dialog forward and opens none; /s starts no saver"
 
 # ---- The controls ---------------------------------------------------------------------
-# The place of each control as drawn, in twips (left top width height) on the client
-# area; those marked in-frame relative to the Clear Screen frame.
-layout="PreviewPic 60 60 2400 1800
-OKBtn 2715 60 975 375
-CancelBtn 2715 540 975 375
-Label1 2220 1980 990 255
-SpeedLbl 3240 1920 255 300
-SpeedScrl 3480 1920 255 305
-Label2 60 2040 675 255
-CompList 780 1980 1395 315
-BackOpt 60 2400 2055 255
-ConnectOpt 60 2640 2055 315
-Frame1 30 3000 2085 975
-Credits 2220 2400 1515 1575
-ClrInterval 120 240 675 315 in-frame
-LinesLbl 840 240 435 300 in-frame
-LinesScrl 1260 240 255 305 in-frame
-Label3 1560 285 465 255 in-frame
-ClrNever 120 540 975 315 in-frame"
-px() { awk -v t="$1" 'BEGIN { printf "%.0f", t / 15 }'; }
+# The place of each control as drawn and the client area, in pixels at a number of
+# twips to the pixel, as the shared layout rules give them (tests/helpers/dialog_rules.cpp):
+# "NAME LEFT TOP WIDTH HEIGHT", those marked in-frame relative to the Clear Screen frame.
+layout() { wine_run "$RULES" layout "$1"; }
+layout 15 >"$WORK/layout15"
+grep -q '^Frame1 ' "$WORK/layout15" || fail "the dialog rules gave no layout: $(cat "$WORK/layout15")"
 
 # fit_problems TWIPS_PER_PIXEL EXACT...: what is wrong with the places in $WORK/state,
 # one line each (nothing when all is well). Every control starts at its twips place
@@ -126,12 +113,11 @@ px() { awk -v t="$1" 'BEGIN { printf "%.0f", t / 15 }'; }
 fit_problems() {
   local per=$1
   shift
-  awk -v per="$per" -v exact=" $* " '
-    function round(v) { return sprintf("%.0f", v) + 0 }
+  awk -v exact=" $* " '
     FNR == NR {
-      name = $1; frame = (NF == 6)
-      L[name] = round($2 / per); T[name] = round($3 / per)
-      W[name] = round($4 / per); H[name] = round($5 / per)
+      if ($1 == "client") next
+      name = $1; frame = ($6 == "in-frame")
+      L[name] = $2 + 0; T[name] = $3 + 0; W[name] = $4 + 0; H[name] = $5 + 0
       group[name] = frame ? "frame" : "dialog"; names[++n] = name
       next
     }
@@ -142,6 +128,7 @@ fit_problems() {
     key == "sys.check" { check = value + 0 }
     key == "sys.vscroll" { bar = value + 0 }
     END {
+      if (n == 0) print "the dialog rules gave no layout"
       for (i = 1; i <= n; i++) {
         a = names[i]
         if (!(a in rect)) { print a " has no place"; continue }
@@ -175,7 +162,7 @@ fit_problems() {
         if (a != "PreviewPic" && a != "Credits" && w[a] < need)
           print a " is " w[a] " wide, narrower than the " need " its text needs"
       }
-    }' <(cat <<<"$layout") "$WORK/state"
+    }' <(layout "$per") "$WORK/state"
 }
 # expect_fit TWIPS_PER_PIXEL EXACT...: fails with what fit_problems finds.
 expect_fit() {
@@ -192,7 +179,9 @@ style=$(get dialog.style)
 [ $((style & 0x00070000)) = 0 ] || fail "dialog style $style has a sizing border or a box"
 ok
 IFS=, read -r cw ch <<<"$(get dialog.client)"
-[ "$cw" -ge "$(px 3795)" ] && [ "$ch" -ge "$(px 4035)" ] || fail "client area $cw,$ch is smaller than drawn"
+read -r _ drawn_w drawn_h < <(grep '^client ' "$WORK/layout15")
+[ "$cw" -ge "$drawn_w" ] && [ "$ch" -ge "$drawn_h" ] ||
+  fail "client area $cw,$ch is smaller than drawn, $drawn_w,$drawn_h"
 ok
 # Under Wine the dialog font is wider than the one the layout was drawn for: the
 # speed's label grows and pushes its value and bar right; the value labels'
@@ -466,20 +455,10 @@ echo "the preview draws, and turns black at once with Black Background"
 caption=$(drv metrics | grep caption | cut -d= -f2)
 IFS=, read -r screen_w screen_h <<<"$(drv metrics | grep screen | cut -d= -f2)"
 # over_panel: where the dialog at dl,dt,dr,db goes over the panel whose normal
-# place is nl,nt,nr: centred on it, below its caption, pulled back from the far
-# edges first, then from the near ones; in twips at 15 to the pixel.
+# place is nl,nt,nr,nb, as the shared placement rule gives it.
 over_panel() {
-  awk -v l="$nl" -v r="$nr" -v t="$nt" -v c="$caption" -v dw=$(((dr - dl) * 15)) \
-    -v dh=$(((db - dt) * 15)) -v sw=$((screen_w * 15)) -v sh=$((screen_h * 15)) '
-    function round(v) { return sprintf("%.0f", v) + 0 }
-    BEGIN {
-      left = round(((l + r) * 15 - dw) / 2); top = round((c + t + 35) * 15)
-      if (left + dw > sw) left = sw - dw
-      if (top + dh > sh) top = sh - dh
-      if (left < 0) left = 0
-      if (top < 0) top = 0
-      printf "%d,%d", round(left / 15), round(top / 15)
-    }'
+  wine_run "$RULES" place "$nl" "$nt" "$nr" "$nb" "$caption" $((dr - dl)) $((db - dt)) \
+    "$screen_w" "$screen_h"
 }
 # title|x y width height|the way the dialog is left
 while IFS='|' read -r title geometry way; do
