@@ -13,7 +13,7 @@
 #include "host/preview_host.h"
 #include "host/program.h"
 #include "host/program_icon.h"
-#include "host/saver_system.h"
+#include "host/qt_saver_system.h"
 #include "host/saver_window.h"
 #include "rules/dispatch.h"
 #include "rules/override_store.h"
@@ -34,7 +34,7 @@ int RunSaverWindows(DesktopPrefetch* desktop) {
   Program program;
   DrawClock clock(stderr, 16);
   EngineServices services = program.Services();
-  DesktopSaverSystem system;
+  QtSaverSystem system;
   SaverWindow saver(system, services);
   if (kDrawClock) saver.SetDrawClock(&clock);
   saver.UseDesktopPrefetch(desktop);
