@@ -18,16 +18,16 @@
 
 #include "figures/figure_table.h"
 #include "host/program.h"
-#include "host/single_instance.h"
 #include "host/step_timer.h"
 #include "host/surface_view.h"
+#include "posix/settings_file.h"
 #include "rules/dialog_layout.h"
 #include "rules/dialog_values.h"
 #include "rules/layout_fit.h"
 #include "rules/titles.h"
+#include "session/single_instance.h"
 #include "settings/settings.h"
 #include "toolkit/qt_platform.h"
-#include "posix/settings_file.h"
 
 namespace orvi {
 

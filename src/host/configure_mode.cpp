@@ -6,8 +6,8 @@
 
 #include "host/config_dialog.h"
 #include "host/program.h"
-#include "host/single_instance.h"
 #include "rules/titles.h"
+#include "session/single_instance.h"
 
 namespace orvi {
 

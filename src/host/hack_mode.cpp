@@ -12,7 +12,7 @@
 #include "host/preview_host.h"
 #include "host/step_timer.h"
 #include "rules/frame_rate.h"
-#include "toolkit/unix_signals.h"
+#include "session/unix_signals.h"
 #include "toolkit/x11_windows.h"
 
 namespace orvi {

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "host/single_instance.h"
 #include "host/step_timer.h"
 #include "host/surface_view.h"
 #include "rules/saver_rules.h"
 #include "rules/saver_session.h"
+#include "session/single_instance.h"
 
 namespace orvi {
 

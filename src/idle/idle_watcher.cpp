@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "host/single_instance.h"
 #include "idle/awake_requests.h"
 #include "idle/idle_source.h"
 #include "idle/mutter_idle.h"
 #include "idle/wayland_idle.h"
 #include "idle/x11_idle.h"
-#include "toolkit/unix_signals.h"
+#include "session/single_instance.h"
+#include "session/unix_signals.h"
 
 namespace orvi {
 

@@ -5,7 +5,7 @@
 
 #include "idle/idle_watcher.h"
 #include "rules/idle_command.h"
-#include "toolkit/unix_signals.h"
+#include "session/unix_signals.h"
 
 int main(int argc, char** argv) {
   const auto wait = argc == 3 ? orvi::ParseIdleWait(std::string(argv[1]) + "s") : std::nullopt;

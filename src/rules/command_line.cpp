@@ -2,6 +2,7 @@
 #include "rules/command_line.h"
 
 #include "cli/arguments.h"
+#include "rules/option_word.h"
 #include "settings/names.h"
 
 namespace orvi {
@@ -22,12 +23,9 @@ constexpr LongOption kLongOptions[] = {
 };
 
 const LongOption* LongOptionNamed(std::string_view arg) {
-  if (arg.size() < 2 || arg[0] != '-') return nullptr;
-  arg.remove_prefix(arg[1] == '-' ? 2 : 1);
-  const auto eq = arg.find('=');
-  const std::string_view name = arg.substr(0, eq);
+  const OptionWord word = SplitOption(arg);
   for (const LongOption& o : kLongOptions) {
-    if (o.name == name && (eq == std::string_view::npos || o.takesValue)) return &o;
+    if (o.name == word.name && (!word.value || o.takesValue)) return &o;
   }
   return nullptr;
 }

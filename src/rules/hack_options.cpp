@@ -6,6 +6,7 @@
 
 #include "cli/arguments.h"
 #include "engine/engine.h"
+#include "rules/option_word.h"
 
 namespace orvi {
 
@@ -74,21 +75,6 @@ void TakeCommonFlag(HackOptions& o, std::string_view name, std::string_view valu
     if (value.empty()) throw Usage{"-display needs the name of an X display"};
     o.display = std::string(value);
   }
-}
-
-// "-speed", "--speed" and "--speed=5" name the same option; the name is empty
-// when the argument is not written as an option at all.
-struct OptionWord {
-  std::string_view name;
-  std::optional<std::string_view> value;
-};
-
-OptionWord SplitOption(std::string_view arg) {
-  if (arg.size() < 2 || arg[0] != '-') return {};
-  arg.remove_prefix(arg[1] == '-' ? 2 : 1);
-  const auto eq = arg.find('=');
-  if (eq == std::string_view::npos) return {arg, std::nullopt};
-  return {arg.substr(0, eq), arg.substr(eq + 1)};
 }
 
 void SetOverride(HackOptions& o, SettingKey key, std::string text) {

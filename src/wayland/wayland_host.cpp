@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "toolkit/unix_signals.h"
+#include "session/unix_signals.h"
 #include "wayland/layer_saver.h"
 
 namespace orvi {

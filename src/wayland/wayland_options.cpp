@@ -3,23 +3,11 @@
 
 #include <string_view>
 
+#include "rules/option_word.h"
+
 namespace orvi {
 
 namespace {
-
-// "--name" or "-name", with "=value" or not.
-struct Word {
-  std::string_view name;
-  std::optional<std::string_view> value;
-};
-
-Word Split(std::string_view arg) {
-  if (arg.size() < 2 || arg[0] != '-') return {};
-  arg.remove_prefix(arg[1] == '-' ? 2 : 1);
-  const auto eq = arg.find('=');
-  if (eq == std::string_view::npos) return {arg, std::nullopt};
-  return {arg.substr(0, eq), arg.substr(eq + 1)};
-}
 
 bool Set(const char* text) { return text != nullptr && *text != '\0'; }
 
@@ -29,7 +17,7 @@ WaylandOptions TakeWaylandOptions(std::vector<std::string>& args) {
   WaylandOptions o;
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const Word word = Split(args[i]);
+    const OptionWord word = SplitOption(args[i]);
     if (word.name == "wayland") {
       if (word.value) {
         o.error = "--wayland takes no value";

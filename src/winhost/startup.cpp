@@ -13,7 +13,7 @@
 #include "winhost/config_dialog.h"
 #include "winhost/preview.h"
 #include "winhost/saver_window.h"
-#include "winhost/win_system.h"
+#include "winhost/win32_saver_system.h"
 
 namespace orvi {
 

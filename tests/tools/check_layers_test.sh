@@ -33,6 +33,14 @@ plant cli/options.h '#include "engine/divisor.h"'
 expect 0 "the tools' option parsing including the divisors"
 plant rules/clean.cpp '#include "cli/arguments.h"'
 expect 0 "the host rules including the option parsing"
+plant host/clean.cpp '#include "host/saver_window.h"'
+expect 0 "a host including itself"
+plant wayland/clean.h '#include "session/single_instance.h"'
+expect 0 "a host including the session's services"
+plant linux/main.cpp '#include "wayland/wayland_host.h"'
+expect 0 "the entry including a host"
+plant toolkit/clean.cpp '#include <linux/input.h>'
+expect 0 "a toolkit including a kernel header"
 
 plant engine/planted.h '#include <QImage>'
 expect 1 "Qt below the toolkit"
@@ -60,4 +68,24 @@ plant rules/planted.cpp '#include "trace/trace_writer.h"'
 expect 1 "the trace support in the host rules"
 plant posix/planted.cpp '#include "host/program.h"'
 expect 1 "a host in the POSIX store"
+plant session/planted.cpp '#include "host/saver_window.h"'
+expect 1 "a host in the session's services"
+plant settings/planted.cpp '#include "session/unix_signals.h"'
+expect 1 "the session's services in the core"
+plant wayland/planted.h '#include "host/single_instance.h"'
+expect 1 "the X11 host in the Wayland host"
+plant idle/planted.cpp '#  include "host/program.h"'
+expect 1 "the X11 host in the idle watcher"
+plant host/planted.cpp '#include "wayland/wayland_host.h"'
+expect 1 "the Wayland host in the X11 host"
+plant host/planted.h '#include "idle/idle_watcher.h"'
+expect 1 "the idle watcher in the X11 host"
+plant winhost/planted.cpp '#include "host/qt_saver_system.h"'
+expect 1 "the X11 host in the Windows host"
+plant web/planted.cpp '#include "winhost/startup.h"'
+expect 1 "the Windows host in the web page"
+plant host/planted.cpp '#include "linux/main.h"'
+expect 1 "the entry in a host"
+plant toolkit/planted.cpp '#include "idle/idle_watcher.h"'
+expect 1 "the idle watcher in the toolkit"
 echo "PASS"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/unix_signals.h"
+#include "session/unix_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>

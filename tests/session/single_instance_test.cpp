@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The beacon by which one process finds another's window by its title.
-#include "host/single_instance.h"
+#include "session/single_instance.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/single_instance.h"
+#include "session/single_instance.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

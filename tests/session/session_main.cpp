@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// The session's services need an event loop and nothing of the toolkit's windows.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
