@@ -96,9 +96,9 @@ QString TextOf(std::string_view text) {
 
 // Each call moves a control to the model's value; a control that raises its event
 // on the change hands the same value back, which the model takes as none.
-class DesktopConfigDialog::Bindings final : public DialogControls {
+class QtConfigDialog::Bindings final : public DialogControls {
  public:
-  explicit Bindings(DesktopConfigDialog& dialog) : c_(dialog.c_) {}
+  explicit Bindings(QtConfigDialog& dialog) : c_(dialog.c_) {}
 
   void ShowSpeed(int speed) override { c_.SpeedScrl->SetValue(speed); }
   void ShowSpeedLabel(std::string_view text) override { c_.SpeedLbl->setText(TextOf(text)); }
@@ -124,7 +124,7 @@ class DesktopConfigDialog::Bindings final : public DialogControls {
   Controls& c_;
 };
 
-DesktopConfigDialog::DesktopConfigDialog(const EngineServices& services, PanelWindows& panel)
+QtConfigDialog::QtConfigDialog(const EngineServices& services, PanelWindows& panel)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       services_(services),
@@ -135,13 +135,13 @@ DesktopConfigDialog::DesktopConfigDialog(const EngineServices& services, PanelWi
   Connect();
 }
 
-DesktopConfigDialog::~DesktopConfigDialog() {
+QtConfigDialog::~QtConfigDialog() {
   // Whatever way the dialog goes, the drawing must not outlive the preview.
   if (c_.PreviewPic) c_.PreviewPic->Unregister();
   if (panelDisabled_) panel_.Enable(panelWindow_, true);
 }
 
-void DesktopConfigDialog::Build() {
+void QtConfigDialog::Build() {
   setWindowTitle(QString::fromUtf8(kDialogTitle.data(), kDialogTitle.size()));
   setFixedSize(PixelsFromTwips(kClientWidth), PixelsFromTwips(kClientHeight));
   // Small and narrow, like the dialog fonts the layout was drawn for.
@@ -221,7 +221,7 @@ void DesktopConfigDialog::Build() {
   c_.LinesScrl->installEventFilter(this);
 }
 
-void DesktopConfigDialog::FitToFonts() {
+void QtConfigDialog::FitToFonts() {
   // The layout was drawn for a small dialog font; real fonts are wider and taller.
   // Each control grows to what it needs, and those in the way move right or down.
   QComboBox widestList;
@@ -263,7 +263,7 @@ void DesktopConfigDialog::FitToFonts() {
   setFixedSize(client);
 }
 
-void DesktopConfigDialog::Connect() {
+void QtConfigDialog::Connect() {
   connect(c_.OKBtn, &QPushButton::clicked, this, [this] {
     if (Save()) Unload();
   });
@@ -286,7 +286,7 @@ void DesktopConfigDialog::Connect() {
           [this](int pos) { model_.VarietyChosen(pos); });
 }
 
-void DesktopConfigDialog::Load() {
+void QtConfigDialog::Load() {
   c_.Credits->setText(QString::fromUtf8(kCreditsText.data(), kCreditsText.size()));
   {
     // Filled with nothing chosen, so that choosing the stored entry below always
@@ -316,7 +316,7 @@ void DesktopConfigDialog::Load() {
   activateWindow();
 }
 
-bool DesktopConfigDialog::Save() {
+bool QtConfigDialog::Save() {
   SettingsAccess settings(services_.store);
   const WriteResult saved = model_.Save(settings);
   if (saved.kept) return true;
@@ -331,7 +331,7 @@ bool DesktopConfigDialog::Save() {
   return false;
 }
 
-void DesktopConfigDialog::Unload() {
+void QtConfigDialog::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
   if (panelDisabled_) {
@@ -343,9 +343,9 @@ void DesktopConfigDialog::Unload() {
   if (onUnload_) onUnload_();
 }
 
-void DesktopConfigDialog::reject() { Unload(); }
+void QtConfigDialog::reject() { Unload(); }
 
-void DesktopConfigDialog::BringToFront() {
+void QtConfigDialog::BringToFront() {
   if (unloaded_) return;
   show();
   setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -353,7 +353,7 @@ void DesktopConfigDialog::BringToFront() {
   activateWindow();
 }
 
-bool DesktopConfigDialog::event(QEvent* e) {
+bool QtConfigDialog::event(QEvent* e) {
   // The engine starts as the dialog first becomes active. On X11 it goes once the
   // show has been handled, whether or not a window manager ever activates it:
   // started from within the activation there, the dialog's repaints stalled.
@@ -366,13 +366,13 @@ bool DesktopConfigDialog::event(QEvent* e) {
   return QDialog::event(e);
 }
 
-void DesktopConfigDialog::RunPreview() {
+void QtConfigDialog::RunPreview() {
   if (unloaded_) return;
   preview_ = std::make_unique<StepTimer>(*c_.PreviewPic, kPreviewDivisor, services_);
   preview_->Start();
 }
 
-bool DesktopConfigDialog::eventFilter(QObject* watched, QEvent* e) {
+bool QtConfigDialog::eventFilter(QObject* watched, QEvent* e) {
   if (watched != c_.SpeedScrl && watched != c_.LinesScrl) return QDialog::eventFilter(watched, e);
   const DialogBar bar = watched == c_.SpeedScrl ? DialogBar::Speed : DialogBar::Count;
   switch (e->type()) {

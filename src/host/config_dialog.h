@@ -29,7 +29,7 @@ class SurfaceView;
 
 // The Linux desktop's dialog, on Qt widgets: its controls bound to the dialog's
 // model, which says what each change does.
-class DesktopConfigDialog : public QDialog {
+class QtConfigDialog : public QDialog {
  public:
   // The controls, by the names the settings rules use.
   struct Controls {
@@ -53,8 +53,8 @@ class DesktopConfigDialog : public QDialog {
   };
 
   // services.state is the program's module state, which the preview's engine reads.
-  DesktopConfigDialog(const EngineServices& services, PanelWindows& panel);
-  ~DesktopConfigDialog() override;
+  QtConfigDialog(const EngineServices& services, PanelWindows& panel);
+  ~QtConfigDialog() override;
 
   // Reads the stored settings into the controls, takes its place and shows itself.
   void Load();

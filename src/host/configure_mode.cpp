@@ -16,7 +16,7 @@ int RunConfigureMode() {
   const EngineServices services = program.Services();
   NoPanelWindows panel;
 
-  DesktopConfigDialog dialog(services, panel);
+  QtConfigDialog dialog(services, panel);
   auto beacon =
       std::make_unique<InstanceBeacon>(kDialogTitle, [&dialog] { dialog.BringToFront(); });
   dialog.OnUnload([&] {

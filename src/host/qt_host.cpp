@@ -13,7 +13,7 @@
 #include "host/preview_host.h"
 #include "host/program.h"
 #include "host/program_icon.h"
-#include "host/qt_saver_system.h"
+#include "host/saver_system.h"
 #include "host/saver_window.h"
 #include "rules/dispatch.h"
 #include "rules/override_store.h"

@@ -9,7 +9,7 @@
 #include "win32/gdi_surface.h"
 #include "win32/timed_drawing.h"
 #include "win32/win32_platform.h"
-#include "winhost/win32_saver_system.h"
+#include "winhost/saver_system.h"
 
 namespace orvi {
 

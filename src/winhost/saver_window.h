@@ -16,7 +16,7 @@
 #include "win32/gdi_surface.h"
 #include "win32/timed_drawing.h"
 #include "win32/windows_api.h"
-#include "winhost/win32_saver_system.h"
+#include "winhost/saver_system.h"
 
 namespace orvi {
 

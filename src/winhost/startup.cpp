@@ -12,8 +12,8 @@
 #include "win32/win32_platform.h"
 #include "winhost/config_dialog.h"
 #include "winhost/preview.h"
+#include "winhost/saver_system.h"
 #include "winhost/saver_window.h"
-#include "winhost/win32_saver_system.h"
 
 namespace orvi {
 

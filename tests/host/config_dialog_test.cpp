@@ -33,10 +33,10 @@
 
 #include "figures/figure_table.h"
 #include "host/surface_view.h"
+#include "posix/settings_file.h"
 #include "settings/settings.h"
 #include "support/fake_panel.h"
 #include "toolkit/qt_platform.h"
-#include "posix/settings_file.h"
 
 namespace orvi {
 namespace {
@@ -123,12 +123,12 @@ class ConfigDialogTest : public ::testing::Test {
 
   // Loads the dialog the way start-up does. Events are not pumped, so its
   // activation (and with it the preview's engine) waits until a test asks for it.
-  DesktopConfigDialog& Open() {
-    dialog_ = std::make_unique<DesktopConfigDialog>(services_, panel_);
+  QtConfigDialog& Open() {
+    dialog_ = std::make_unique<QtConfigDialog>(services_, panel_);
     dialog_->Load();
     return *dialog_;
   }
-  const DesktopConfigDialog::Controls& c() const { return dialog_->controls(); }
+  const QtConfigDialog::Controls& c() const { return dialog_->controls(); }
   ImageSurface& preview() { return c().PreviewPic->surface(); }
 
   // Scribbles on the preview so that a clear shows.
@@ -188,7 +188,7 @@ class ConfigDialogTest : public ::testing::Test {
   CountingPlatform platform_;
   FakePanel panel_;
   EngineServices services_{platform_, store_, state_, random_, curve_, StandardFigures()};
-  std::unique_ptr<DesktopConfigDialog> dialog_;
+  std::unique_ptr<QtConfigDialog> dialog_;
 };
 
 // ---- Load -------------------------------------------------------------------------

@@ -58,9 +58,9 @@ TEST(DialogFit, NoControlIsCutOffOrCoveredAndAllLieInside) {
     CurveControls curve{};
     EngineServices services{platform, store, state, random, curve, StandardFigures()};
     NoPanel panel;
-    DesktopConfigDialog dialog(services, panel);
+    QtConfigDialog dialog(services, panel);
     dialog.Load();  // fills the list and the credits; the preview's engine waits for events
-    const DesktopConfigDialog::Controls& c = dialog.controls();
+    const QtConfigDialog::Controls& c = dialog.controls();
 
     ExpectApartAndInside({{"PreviewPic", c.PreviewPic},
                           {"OKBtn", c.OKBtn},

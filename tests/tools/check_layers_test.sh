@@ -80,7 +80,7 @@ plant host/planted.cpp '#include "wayland/wayland_host.h"'
 expect 1 "the Wayland host in the X11 host"
 plant host/planted.h '#include "idle/idle_watcher.h"'
 expect 1 "the idle watcher in the X11 host"
-plant winhost/planted.cpp '#include "host/qt_saver_system.h"'
+plant winhost/planted.cpp '#include "host/saver_system.h"'
 expect 1 "the X11 host in the Windows host"
 plant web/planted.cpp '#include "winhost/startup.h"'
 expect 1 "the Windows host in the web page"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/qt_saver_system.h"
+#include "host/saver_system.h"
 
 #include "toolkit/x11_screen_saver.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "winhost/win32_saver_system.h"
+#include "winhost/saver_system.h"
 
 #include <exception>
 #include <string>
