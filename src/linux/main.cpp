@@ -46,6 +46,13 @@ int StartOnWayland(const orvi::StartCommand& command, const orvi::WaylandOptions
     }
   }
   orvi::UseQtWaylandPlatform();
+  const bool windows = command.kind == orvi::StartCommand::Kind::Hack ||
+                       command.mode == orvi::Switch::Configure || command.mode == orvi::Switch::Run;
+  if (const std::string unreachable = windows ? orvi::QtWaylandUnreachable() : std::string();
+      !unreachable.empty()) {
+    std::cerr << "orvi: " << unreachable << '\n';
+    return 1;
+  }
   return orvi::RunQtHost(command, orvi::QtWindows::AsChosen, argv);
 }
 #endif

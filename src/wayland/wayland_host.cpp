@@ -60,6 +60,12 @@ void UseQtWaylandPlatform() {
   if (chosen.isEmpty() || chosen.startsWith("xcb")) qputenv("QT_QPA_PLATFORM", "wayland");
 }
 
+std::string QtWaylandUnreachable() {
+  if (!qgetenv("QT_QPA_PLATFORM").startsWith("wayland") || CompositorAnswers()) return {};
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  return std::string("cannot connect to the Wayland display \"") + (name ? name : "") + "\"";
+}
+
 void UseQtWithoutWindows() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
 
 SaverConnection ConnectForSaver(const WaylandOptions& options) {

@@ -25,6 +25,9 @@ std::string WaylandRefusal(const StartCommand& command);
 
 // Qt's windows go to the Wayland compositor, unless QT_QPA_PLATFORM chose otherwise.
 void UseQtWaylandPlatform();
+// One line when Qt's windows are to go to the compositor and it does not answer
+// (the toolkit would abort with a core dump); empty otherwise.
+std::string QtWaylandUnreachable();
 // Qt draws and measures text only, with no windows of its own.
 void UseQtWithoutWindows();
 
