@@ -13,12 +13,6 @@
 
 namespace orvi {
 
-namespace {
-
-int Sgn(int v) { return (v > 0) - (v < 0); }
-
-}  // namespace
-
 void LeafVine(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
               FigureServices& services) {
   RandomSource& random = services.random;
