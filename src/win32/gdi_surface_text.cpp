@@ -6,7 +6,6 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "engine/font_cmap.h"
 #include "engine/symbol_glyphs.h"
@@ -28,18 +27,7 @@ bool SameFace(HDC dc, const std::wstring& face) {
   return CompareStringOrdinal(actual, -1, face.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
-// The glyph index of a character from the selected font's character map; 0 when
-// the font does not map it. GDI's own lookup takes UTF-16 units one by one and so
-// cannot find characters beyond U+FFFF.
-WORD CmapGlyph(HDC dc, char32_t ch) {
-  constexpr DWORD kCmap = 'c' | ('m' << 8) | ('a' << 16) | ('p' << 24);
-  const DWORD size = GetFontData(dc, kCmap, 0, nullptr, 0);
-  if (size == GDI_ERROR || size < 4 || size > (1u << 24)) return 0;
-  std::vector<std::uint8_t> d(size);
-  if (GetFontData(dc, kCmap, 0, d.data(), size) != size) return 0;
-  return CmapGlyphIndex(d, ch);
-}
-
+// One of the selected font's tables, by its tag; empty when the font has none.
 std::string FontTable(HDC dc, const char (&tag)[5]) {
   const DWORD name = static_cast<DWORD>(tag[0]) | (static_cast<DWORD>(tag[1]) << 8) |
                      (static_cast<DWORD>(tag[2]) << 16) | (static_cast<DWORD>(tag[3]) << 24);
@@ -48,6 +36,14 @@ std::string FontTable(HDC dc, const char (&tag)[5]) {
   std::string bytes(size, '\0');
   if (GetFontData(dc, name, 0, bytes.data(), size) != size) return {};
   return bytes;
+}
+
+// The glyph index of a character from the selected font's character map; 0 when
+// the font does not map it. GDI's own lookup takes UTF-16 units one by one and so
+// cannot find characters beyond U+FFFF.
+WORD CmapGlyph(HDC dc, char32_t ch) {
+  const std::string cmap = FontTable(dc, "cmap");
+  return CmapGlyphIndex({reinterpret_cast<const std::uint8_t*>(cmap.data()), cmap.size()}, ch);
 }
 
 }  // namespace
