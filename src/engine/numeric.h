@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The two roundings the drawing arithmetic uses everywhere.
+// The roundings and the sign that the drawing arithmetic uses everywhere.
 #pragma once
 
 #include <cmath>
@@ -22,5 +22,8 @@ inline std::int16_t WholeToInt16(double whole) {
 inline std::int16_t NearestInt16(double x) { return WholeToInt16(std::nearbyint(x)); }
 
 inline std::int16_t FloorInt16(double x) { return WholeToInt16(std::floor(x)); }
+
+// -1, 0 or 1, as v is below, at or above 0.
+inline int Sgn(int v) { return (v > 0) - (v < 0); }
 
 }  // namespace orvi

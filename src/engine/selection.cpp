@@ -32,20 +32,26 @@ RandomColorResult RandomColor(RandomSource& random) {
   return c;
 }
 
-void RandomFigureColor(FigureContext& ctx, RandomSource& random) {
+namespace {
+
+// A random colour whose components become the figure's; the colour itself goes
+// where the caller puts it.
+Color RandomComponents(FigureContext& ctx, RandomSource& random) {
   const RandomColorResult c = RandomColor(random);
   ctx.figureRed = c.red;
   ctx.figureGreen = c.green;
   ctx.figureBlue = c.blue;
-  ctx.figureColor = c.color;
+  return c.color;
+}
+
+}  // namespace
+
+void RandomFigureColor(FigureContext& ctx, RandomSource& random) {
+  ctx.figureColor = RandomComponents(ctx, random);
 }
 
 void RandomAccentColor(FigureContext& ctx, RandomSource& random) {
-  const RandomColorResult c = RandomColor(random);
-  ctx.figureRed = c.red;
-  ctx.figureGreen = c.green;
-  ctx.figureBlue = c.blue;
-  ctx.accentColor = c.color;
+  ctx.accentColor = RandomComponents(ctx, random);
 }
 
 namespace {

@@ -5,15 +5,10 @@
 #include <cstdint>
 
 #include "engine/mark_count.h"
+#include "engine/numeric.h"
 #include "figures/kinds.h"
 
 namespace orvi {
-
-namespace {
-
-int Sgn(int v) { return (v > 0) - (v < 0); }
-
-}  // namespace
 
 void ArrowheadTrail(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
                     FigureServices& services) {

@@ -49,10 +49,7 @@ void BeadedCurve(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor
     gradient.incBlue = static_cast<float>((ctx.figureBlue - ctx.prevBlue) / 100.0);
   }
 
-  curve.ControlX[0] = ctx.fromX;
-  curve.ControlY[0] = ctx.fromY;
-  curve.ControlX[3] = ctx.toX;
-  curve.ControlY[3] = ctx.toY;
+  SetCurveEnds(curve, ctx);
   DrawInnerControlPoints(curve, random);
 
   surface.SetDrawWidth(1);

@@ -46,6 +46,13 @@ float BezierX(const CurveControls& curve, float t) { return Bezier(curve.Control
 
 float BezierY(const CurveControls& curve, float t) { return Bezier(curve.ControlY, t); }
 
+void SetCurveEnds(CurveControls& curve, const FigureContext& ctx) {
+  curve.ControlX[0] = ctx.fromX;
+  curve.ControlY[0] = ctx.fromY;
+  curve.ControlX[3] = ctx.toX;
+  curve.ControlY[3] = ctx.toY;
+}
+
 void DrawInnerControlPoints(CurveControls& curve, RandomSource& random) {
   curve.ControlX[1] = GridCoordinate(random);
   curve.ControlY[1] = GridCoordinate(random);

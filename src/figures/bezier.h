@@ -24,6 +24,9 @@ float Bernstein(std::int16_t i, std::int16_t n, float t);
 float BezierX(const CurveControls& curve, float t);
 float BezierY(const CurveControls& curve, float t);
 
+// The curve's ends: P0 at the from-point, P3 at the to-point.
+void SetCurveEnds(CurveControls& curve, const FigureContext& ctx);
+
 // The inner control points: P1 anywhere on the grid, then P2, drawn again until it
 // is at least 10 units from P1 along one axis at least.
 void DrawInnerControlPoints(CurveControls& curve, RandomSource& random);

@@ -6,13 +6,12 @@
 #include <cstdint>
 
 #include "engine/mark_count.h"
+#include "engine/numeric.h"
 #include "figures/kinds.h"
 
 namespace orvi {
 
 namespace {
-
-int Sgn(int v) { return (v > 0) - (v < 0); }
 
 // The glyph of the direction in which the path runs; y grows downward.
 std::uint8_t DirectionGlyph(const FigureContext& ctx) {

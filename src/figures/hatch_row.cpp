@@ -6,14 +6,13 @@
 #include <cstdint>
 
 #include "engine/mark_count.h"
+#include "engine/numeric.h"
 #include "engine/selection.h"
 #include "figures/kinds.h"
 
 namespace orvi {
 
 namespace {
-
-int Sgn(int v) { return (v > 0) - (v < 0); }
 
 constexpr std::int16_t kManyColouredDraw = 15;
 

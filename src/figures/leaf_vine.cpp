@@ -13,12 +13,6 @@
 
 namespace orvi {
 
-namespace {
-
-int Sgn(int v) { return (v > 0) - (v < 0); }
-
-}  // namespace
-
 void LeafVine(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
               FigureServices& services) {
   RandomSource& random = services.random;
@@ -29,10 +23,7 @@ void LeafVine(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
   // Only the colour: the figure's own components stay as the engine chose them.
   ctx.accentColor = RandomColor(random).color;
 
-  curve.ControlX[0] = ctx.fromX;
-  curve.ControlY[0] = ctx.fromY;
-  curve.ControlX[3] = ctx.toX;
-  curve.ControlY[3] = ctx.toY;
+  SetCurveEnds(curve, ctx);
   DrawInnerControlPoints(curve, random);
 
   const float dotRadius = static_cast<float>(0.6 / scaleDivisor);

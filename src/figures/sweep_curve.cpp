@@ -34,10 +34,7 @@ void SweepCurve(Surface& surface, FigureContext& ctx, std::int16_t scaleDivisor,
   // Drawn in every variant, though only the fringe uses it.
   const float tick = static_cast<float>((7 + std::floor(random.Next() * 7)) / scaleDivisor);
 
-  curve.ControlX[0] = ctx.fromX;
-  curve.ControlY[0] = ctx.fromY;
-  curve.ControlX[3] = ctx.toX;
-  curve.ControlY[3] = ctx.toY;
+  SetCurveEnds(curve, ctx);
 
   float sections = 1;
   if (v == kGarland) {
