@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "winhost/panel_windows.h"
 
-#include <cstdlib>
-#include <exception>
 #include <string>
 
 #include "rules/titles.h"
+#include "win32/end_guard.h"
 #include "win32/win32_platform.h"
 
 namespace orvi {
@@ -17,24 +16,13 @@ constexpr char kPanelTitle2[] = "Screen Saver Settings";
 // The panel the dialog keeps disabled, for the ways out that pass no handler of
 // the dialog.
 HWND g_disabledPanel = nullptr;
-LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
-std::terminate_handler g_previousTerminate = nullptr;
 
 void EnableDisabledPanel() {
   if (g_disabledPanel) EnableWindow(g_disabledPanel, TRUE);
   g_disabledPanel = nullptr;
 }
 
-LONG WINAPI PanelOnCrash(EXCEPTION_POINTERS* info) {
-  EnableDisabledPanel();
-  return g_previousFilter ? g_previousFilter(info) : EXCEPTION_CONTINUE_SEARCH;
-}
-
-[[noreturn]] void PanelOnTerminate() {
-  EnableDisabledPanel();
-  if (g_previousTerminate) g_previousTerminate();
-  std::abort();
-}
+using PanelGuard = EndGuard<EnableDisabledPanel>;
 
 }  // namespace
 
@@ -64,14 +52,12 @@ void Win32PanelWindows::Enable(WindowHandle window, bool enabled) {
 
 void GuardDisabledPanel(HWND panel) {
   g_disabledPanel = panel;
-  g_previousFilter = SetUnhandledExceptionFilter(PanelOnCrash);
-  g_previousTerminate = std::set_terminate(PanelOnTerminate);
+  PanelGuard::Install();
 }
 
 void ReleasePanelGuard() {
   g_disabledPanel = nullptr;
-  SetUnhandledExceptionFilter(g_previousFilter);
-  std::set_terminate(g_previousTerminate);
+  PanelGuard::Release();
 }
 
 }  // namespace orvi

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "winhost/saver_system.h"
 
-#include <exception>
 #include <string>
 
+#include "win32/end_guard.h"
 #include "win32/entry_point.h"
 
 namespace orvi {
@@ -11,26 +11,15 @@ namespace orvi {
 namespace {
 
 // What the system's screen saver flag was before the saver turned it off, for a
-// crash to give back (-1: nothing to give back), and the handlers before ours.
+// crash to give back (-1: nothing to give back).
 volatile LONG g_activeToGiveBack = -1;
-LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
-std::terminate_handler g_previousTerminate = nullptr;
 
 void GiveBackActive() {
   const LONG active = InterlockedExchange(&g_activeToGiveBack, -1);
   if (active >= 0) SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, active, nullptr, 0);
 }
 
-LONG WINAPI GiveBackOnCrash(EXCEPTION_POINTERS* info) {
-  GiveBackActive();
-  return g_previousFilter ? g_previousFilter(info) : EXCEPTION_CONTINUE_SEARCH;
-}
-
-[[noreturn]] void GiveBackOnTerminate() {
-  GiveBackActive();
-  if (g_previousTerminate) g_previousTerminate();
-  std::abort();
-}
+using GiveBackGuard = EndGuard<GiveBackActive>;
 
 }  // namespace
 
@@ -104,8 +93,7 @@ void Win32SaverSystem::SetScreenSaveActive(bool active) {
       // A crash must not leave the user's screen saver off for good. (A kill
       // cannot be caught.)
       g_activeToGiveBack = wasActive_ ? 1 : 0;
-      g_previousFilter = SetUnhandledExceptionFilter(GiveBackOnCrash);
-      g_previousTerminate = std::set_terminate(GiveBackOnTerminate);
+      GiveBackGuard::Install();
     }
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 0, nullptr, 0);
     return;
@@ -115,8 +103,7 @@ void Win32SaverSystem::SetScreenSaveActive(bool active) {
   if (holdsActive_) {
     holdsActive_ = false;
     g_activeToGiveBack = -1;
-    SetUnhandledExceptionFilter(g_previousFilter);
-    std::set_terminate(g_previousTerminate);
+    GiveBackGuard::Release();
   }
   SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, giveBack ? 1 : 0, nullptr, 0);
 }
