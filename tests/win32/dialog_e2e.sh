@@ -11,6 +11,9 @@ RULES="$BUILD_DIR/tests/orvi_dialog_rules.exe"
 
 KEY='HKCU\Software\Quilmor\Orvi'
 CHECKS=0
+# A step that fails without a check of its own says which one it was.
+set -E
+trap 'fail "line $LINENO: \"$BASH_COMMAND\" ended with status $?"' ERR
 
 ok() { CHECKS=$((CHECKS + 1)); }
 drv() { wine_run "$DRIVER" "$@"; }
