@@ -45,6 +45,11 @@ std::span<const int> ThinPenDashes(DrawStyle style);
 void ThinRingSpans(int cx, int cy, int radius, int clipWidth, int clipHeight,
                    std::vector<PixelSpan>& ring, std::vector<PixelSpan>* inside);
 
+// The box a one-pixel solid pen draws between two corner pixels, both corners'
+// rows and columns included, with the pixels inside it (when `inside` is given).
+void ThinBoxSpans(int x0, int y0, int x1, int y1, int clipWidth, int clipHeight,
+                  std::vector<PixelSpan>& box, std::vector<PixelSpan>* inside);
+
 // The ring a pen `width` pixels wide draws along a circle, centred on it.
 void RingSpans(int cx, int cy, int radius, int width, int clipWidth, int clipHeight,
                std::vector<PixelSpan>& out);

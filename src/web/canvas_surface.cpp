@@ -82,9 +82,17 @@ void CanvasSurface::Line(float x1, float y1, float x2, float y2, Color color) {
 
 void CanvasSurface::LineBox(float x1, float y1, float x2, float y2, Color color) {
   const bool filled = GetFillStyle() == FillStyle::Solid;
-  JsShape(0, PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2), DrawWidth(),
-          static_cast<int>(GetDrawStyle()), RedOf(color), GreenOf(color), BlueOf(color), filled,
-          RedOf(FillColor()), GreenOf(FillColor()), BlueOf(FillColor()));
+  if (DrawWidth() <= 1 && GetDrawStyle() == DrawStyle::Solid) {
+    ThinBoxSpans(static_cast<int>(PixelX(x1)), static_cast<int>(PixelY(y1)),
+                 static_cast<int>(PixelX(x2)), static_cast<int>(PixelY(y2)), width_, height_,
+                 spans_, filled ? &inside_ : nullptr);
+    FillRuns(inside_, FillColor());
+    FillSpans(color);
+  } else {
+    JsShape(0, PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2), DrawWidth(),
+            static_cast<int>(GetDrawStyle()), RedOf(color), GreenOf(color), BlueOf(color), filled,
+            RedOf(FillColor()), GreenOf(FillColor()), BlueOf(FillColor()));
+  }
   MoveCurrentPoint(x2, y2);
 }
 

@@ -128,6 +128,48 @@ TEST(CanvasRules, ThinRingsAndTheirInsidesCoverTheImageSurfacesPixels) {
   }
 }
 
+TEST(CanvasRules, ThinBoxesAndTheirInsidesCoverTheImageSurfacesPixels) {
+  const QSize size(101, 67);
+  constexpr Color kGrey = Rgb(128, 128, 128);
+  struct Box {
+    int x0, y0, x1, y1;
+  };
+  // Flat and thin ones, corners in any order, cut by the picture's edges.
+  std::vector<Box> boxes = {{10, 10, 60, 40},   {60, 40, 10, 10},  {10, 20, 90, 20},
+                            {30, 5, 30, 60},    {40, 40, 40, 40},  {10, 10, 11, 11},
+                            {10, 10, 12, 12},   {-20, -5, 50, 80}, {90, 60, 130, 90},
+                            {-30, -30, -1, -1}, {101, 67, 120, 80}};
+  std::mt19937 random(1231);
+  std::uniform_int_distribution<int> x(-20, 120), y(-20, 86);
+  for (int i = 0; i < 80; ++i) boxes.push_back({x(random), y(random), x(random), y(random)});
+  for (bool filled : {false, true}) {
+    for (const Box& box : boxes) {
+      ImageSurface image(size);
+      image.SetScaleWidth(static_cast<float>(size.width()));
+      image.SetScaleHeight(static_cast<float>(size.height()));
+      image.SetBackColor(kWhite);
+      image.SetDrawWidth(1);
+      image.SetFillStyle(filled ? FillStyle::Solid : FillStyle::Transparent);
+      image.SetFillColor(kGrey);
+      image.LineBox(static_cast<float>(box.x0), static_cast<float>(box.y0),
+                    static_cast<float>(box.x1), static_cast<float>(box.y1), kBlack);
+      std::vector<PixelSpan> outline, inside;
+      ThinBoxSpans(box.x0, box.y0, box.x1, box.y1, size.width(), size.height(), outline,
+                   filled ? &inside : nullptr);
+      QImage runs = Painted(outline, size);
+      for (const PixelSpan& s : inside) {
+        for (int px = s.x0; px < s.x1; ++px) {
+          if (runs.pixel(px, s.y) != qRgb(0, 0, 0)) runs.setPixel(px, s.y, qRgb(128, 128, 128));
+        }
+      }
+      const QImage reference = image.image().convertToFormat(QImage::Format_RGB32);
+      EXPECT_EQ(reference, runs) << (filled ? "filled " : "") << box.x0 << "," << box.y0 << " to "
+                                 << box.x1 << "," << box.y1 << ": "
+                                 << FirstDifference(reference, runs);
+    }
+  }
+}
+
 TEST(CanvasRules, GlyphExtentsFromTheFontFileAreTheImageSurfaces) {
   QFile file(ORVI_SYMBOLA_FONT);
   if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "the symbol font is not installed";

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The same seeded run of each figure kind drawn by the page's canvas surface in
-// headless Chromium and by orvi-render on the image surface: the pen must end at
-// the same point, and the pictures may differ only in a few pixels, none of them an
-// element missing or moved by more than a pixel (the limits of the Windows
-// surface's comparison, tests/win32/compare_renders.sh).
+// headless Chromium and by orvi-render on the image surface, as the Windows
+// surface's are compared (tests/win32/compare_renders.sh): the pen must end at the
+// same point, and the pictures may differ only in a few pixels, none of them an
+// element missing or moved by more than a pixel.
 //   node render_parity.js PAGE_DIR ORVI_RENDER ORVI_PIXEL_DIFF
 "use strict";
 const { execFileSync } = require("child_process");
@@ -23,9 +23,10 @@ if (!fs.existsSync(path.join(pageDir, "orvi.wasm"))) {
 setTimeout(() => { console.log("FAIL: the comparison did not finish in 90 s"); process.exit(1); }, 90000).unref();
 
 const width = 640, height = 360, figures = 12, seed = 7;
-// Pens, boxes and dots are filled alike; glyphs are smoothed by each rasteriser in
-// its own way; one-pixel rings are the canvas's own arcs.
-const limits = (kind) => (kind === 7 ? { goal: 4, moved: 0.4 } : { goal: 0.5, moved: 0.02 });
+// Pens of every width, boxes and rings are the same runs of whole pixels on both
+// (a handful of pixels allowed); glyphs are smoothed by each rasteriser in its
+// own way, but in the same places.
+const limits = (kind) => (kind === 7 ? { goal: 1, moved: 0.05 } : { goal: 0.05, moved: 0.01 });
 
 (async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "orvi-parity-"));
@@ -55,8 +56,8 @@ const limits = (kind) => (kind === 7 ? { goal: 4, moved: 0.4 } : { goal: 0.5, mo
       const { goal, moved } = limits(kind);
       const d = (100 * differ) / total, u = (100 * unmatched) / total;
       const ok = d <= goal && u <= moved;
-      console.log(`${ok ? "ok" : "FAIL"}: kind ${kind}: ${d.toFixed(2)} % of pixels differ (at most ${goal}), ` +
-        `${u.toFixed(3)} % beyond a pixel (at most ${moved})`);
+      console.log(`${ok ? "ok" : "FAIL"}: kind ${kind}: ${differ} of ${total} pixels, ${d.toFixed(2)} % differ ` +
+        `(at most ${goal}), ${unmatched}, ${u.toFixed(3)} %, beyond a pixel (at most ${moved})`);
       failed = failed || !ok;
     }
   } catch (e) {
