@@ -15,7 +15,6 @@
 #include "engine/random.h"
 #include "engine/simulated_platform.h"
 #include "figures/figure_table.h"
-#include "settings/memory_store.h"
 #include "settings/settings.h"
 #include "web/canvas_surface.h"
 
@@ -79,6 +78,17 @@ class PageStore final : public SettingsStore {
       if (NamesEqual(f.name, key)) return f.name;
     }
     return key;
+  }
+};
+
+// No setting stored: every one at its default.
+class NothingStored final : public SettingsStore {
+ public:
+  std::optional<std::string> Get(std::string_view, std::string_view, std::string_view) override {
+    return std::nullopt;
+  }
+  WriteResult Set(std::string_view, std::string_view, std::string_view, std::string_view) override {
+    return WriteResult::NotKept("a seeded run keeps no settings");
   }
 };
 
@@ -156,7 +166,7 @@ EMSCRIPTEN_KEEPALIVE int orvi_draw_seeded(int width, int height, double dotsPerI
                                           std::uint32_t seed, int figures) {
   SimulatedPlatform platform(static_cast<std::uint64_t>(std::max(0, figures)), 0, seed);
   FigureStartCounter counter(platform);
-  MemoryStore store;
+  NothingStored store;
   ModuleState state{};
   CurveControls curve{};
   Mt64Random random(seed);
