@@ -345,15 +345,15 @@ void ThinBoxSpans(int x0, int y0, int x1, int y1, int clipWidth, int clipHeight,
   if (y0 > y1) std::swap(y0, y1);
   // A box of one point has no sides to draw.
   if (x0 == x1 && y0 == y1) return;
-  // The painter closes the bottom right corner only while the bottom side's far
-  // end lies within a pixel of the image.
+  // The painter closes the bottom right corner of a box more than a row high only
+  // while the bottom side's far end lies within a pixel of the image.
   const int bottomRight = x0 < -1 ? 0 : 1;
   const int top = std::max(y0, -1), bottom = std::min(y1, clipHeight);
   for (int y = top; y <= bottom; ++y) {
-    if (y == y1) {
-      Clipped(y, x0, x1 - x0 + bottomRight, clipWidth, clipHeight, box);
-    } else if (y == y0) {
+    if (y == y0) {
       Clipped(y, x0, x1 - x0 + 1, clipWidth, clipHeight, box);
+    } else if (y == y1) {
+      Clipped(y, x0, x1 - x0 + bottomRight, clipWidth, clipHeight, box);
     } else {
       Clipped(y, x0, 1, clipWidth, clipHeight, box);
       if (inside) Clipped(y, x0 + 1, x1 - x0 - 1, clipWidth, clipHeight, *inside);

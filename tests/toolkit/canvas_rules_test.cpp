@@ -9,6 +9,7 @@
 #include <QImage>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/font_file.h"
@@ -89,9 +90,34 @@ TEST(CanvasRules, ThinLinesCoverTheImageSurfacesPixelsInEveryStyleAndDirection) 
   }
 }
 
+// A one-pixel solid pen on an image of one pixel per unit, black on white, its
+// fill grey when `filled`.
+ImageSurface ThinPen(QSize size, bool filled) {
+  ImageSurface image(size);
+  image.SetScaleWidth(static_cast<float>(size.width()));
+  image.SetScaleHeight(static_cast<float>(size.height()));
+  image.SetBackColor(kWhite);
+  image.SetDrawWidth(1);
+  image.SetFillStyle(filled ? FillStyle::Solid : FillStyle::Transparent);
+  image.SetFillColor(Rgb(128, 128, 128));
+  return image;
+}
+
+// The image's picture against the runs, the inside filled grey before the outline.
+void ExpectRunsOf(const ImageSurface& image, const std::vector<PixelSpan>& outline,
+                  const std::vector<PixelSpan>& inside, const std::string& what) {
+  QImage runs = Painted(outline, image.image().size());
+  for (const PixelSpan& s : inside) {
+    for (int px = s.x0; px < s.x1; ++px) {
+      if (runs.pixel(px, s.y) != qRgb(0, 0, 0)) runs.setPixel(px, s.y, qRgb(128, 128, 128));
+    }
+  }
+  const QImage reference = image.image().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(reference, runs) << what << ": " << FirstDifference(reference, runs);
+}
+
 TEST(CanvasRules, ThinRingsAndTheirInsidesCoverTheImageSurfacesPixels) {
   const QSize size(101, 67);
-  constexpr Color kGrey = Rgb(128, 128, 128);
   struct Ring {
     int cx, cy, r;
   };
@@ -103,69 +129,47 @@ TEST(CanvasRules, ThinRingsAndTheirInsidesCoverTheImageSurfacesPixels) {
   for (int i = 0; i < 120; ++i) rings.push_back({x(random), y(random), r(random)});
   for (bool filled : {false, true}) {
     for (const Ring& ring : rings) {
-      ImageSurface image(size);
-      image.SetScaleWidth(static_cast<float>(size.width()));
-      image.SetScaleHeight(static_cast<float>(size.height()));
-      image.SetBackColor(kWhite);
-      image.SetDrawWidth(1);
-      image.SetFillStyle(filled ? FillStyle::Solid : FillStyle::Transparent);
-      image.SetFillColor(kGrey);
+      ImageSurface image = ThinPen(size, filled);
       image.Circle(static_cast<float>(ring.cx), static_cast<float>(ring.cy),
                    static_cast<float>(ring.r), kBlack);
       std::vector<PixelSpan> outline, inside;
       ThinRingSpans(ring.cx, ring.cy, ring.r, size.width(), size.height(), outline,
                     filled ? &inside : nullptr);
-      QImage runs = Painted(outline, size);
-      for (const PixelSpan& s : inside) {
-        for (int px = s.x0; px < s.x1; ++px) {
-          if (runs.pixel(px, s.y) != qRgb(0, 0, 0)) runs.setPixel(px, s.y, qRgb(128, 128, 128));
-        }
-      }
-      const QImage reference = image.image().convertToFormat(QImage::Format_RGB32);
-      EXPECT_EQ(reference, runs) << (filled ? "filled " : "") << ring.cx << "," << ring.cy << " r "
-                                 << ring.r << ": " << FirstDifference(reference, runs);
+      ExpectRunsOf(image, outline, inside,
+                   (filled ? "filled " : "") + std::to_string(ring.cx) + "," +
+                       std::to_string(ring.cy) + " r " + std::to_string(ring.r));
     }
   }
 }
 
 TEST(CanvasRules, ThinBoxesAndTheirInsidesCoverTheImageSurfacesPixels) {
   const QSize size(101, 67);
-  constexpr Color kGrey = Rgb(128, 128, 128);
   struct Box {
     int x0, y0, x1, y1;
   };
-  // Flat and thin ones, corners in any order, cut by the picture's edges.
-  std::vector<Box> boxes = {{10, 10, 60, 40},   {60, 40, 10, 10},  {10, 20, 90, 20},
-                            {30, 5, 30, 60},    {40, 40, 40, 40},  {10, 10, 11, 11},
-                            {10, 10, 12, 12},   {-20, -5, 50, 80}, {90, 60, 130, 90},
-                            {-30, -30, -1, -1}, {101, 67, 120, 80}};
+  // Flat and thin ones and a point, corners in any order, cut by the picture's
+  // edges: more than a pixel past the left one, the bottom right corner stays open.
+  std::vector<Box> boxes = {
+      {10, 10, 60, 40},  {60, 40, 10, 10},   {10, 20, 90, 20},   {30, 5, 30, 60},
+      {40, 40, 40, 40},  {10, 10, 11, 11},   {10, 10, 12, 12},   {-20, -5, 50, 80},
+      {90, 60, 130, 90}, {-30, -30, -1, -1}, {101, 67, 120, 80}, {-5, 20, 50, 20},
+      {-5, 10, 50, 11},  {-1, 10, 50, 30},   {-2, 10, 50, 30},   {10, -5, 50, 30},
+      {-3, -3, 50, 30},  {-3, 10, -3, 40},   {5, 66, 99, 67}};
   std::mt19937 random(1231);
   std::uniform_int_distribution<int> x(-20, 120), y(-20, 86);
   for (int i = 0; i < 80; ++i) boxes.push_back({x(random), y(random), x(random), y(random)});
   for (bool filled : {false, true}) {
     for (const Box& box : boxes) {
-      ImageSurface image(size);
-      image.SetScaleWidth(static_cast<float>(size.width()));
-      image.SetScaleHeight(static_cast<float>(size.height()));
-      image.SetBackColor(kWhite);
-      image.SetDrawWidth(1);
-      image.SetFillStyle(filled ? FillStyle::Solid : FillStyle::Transparent);
-      image.SetFillColor(kGrey);
+      ImageSurface image = ThinPen(size, filled);
       image.LineBox(static_cast<float>(box.x0), static_cast<float>(box.y0),
                     static_cast<float>(box.x1), static_cast<float>(box.y1), kBlack);
       std::vector<PixelSpan> outline, inside;
       ThinBoxSpans(box.x0, box.y0, box.x1, box.y1, size.width(), size.height(), outline,
                    filled ? &inside : nullptr);
-      QImage runs = Painted(outline, size);
-      for (const PixelSpan& s : inside) {
-        for (int px = s.x0; px < s.x1; ++px) {
-          if (runs.pixel(px, s.y) != qRgb(0, 0, 0)) runs.setPixel(px, s.y, qRgb(128, 128, 128));
-        }
-      }
-      const QImage reference = image.image().convertToFormat(QImage::Format_RGB32);
-      EXPECT_EQ(reference, runs) << (filled ? "filled " : "") << box.x0 << "," << box.y0 << " to "
-                                 << box.x1 << "," << box.y1 << ": "
-                                 << FirstDifference(reference, runs);
+      ExpectRunsOf(image, outline, inside,
+                   (filled ? "filled " : "") + std::to_string(box.x0) + "," +
+                       std::to_string(box.y0) + " to " + std::to_string(box.x1) + "," +
+                       std::to_string(box.y1));
     }
   }
 }

@@ -10,16 +10,10 @@ const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { findChromium, serve, open } = require("./browser.js");
+const { browserForPage, serve, open } = require("./browser.js");
 
 const [pageDir, render, pixelDiff] = process.argv.slice(2).map((p) => path.resolve(p));
-const chromium = findChromium();
-if (!chromium) { console.log("chromium not installed: skipped"); process.exit(77); }
-if (!fs.existsSync(path.join(pageDir, "orvi.wasm"))) {
-  try { execFileSync("sh", ["-c", "command -v emcc"], { stdio: "ignore" }); } catch (e) { process.exit(77); }
-  console.log(`FAIL: no page in ${pageDir}`);
-  process.exit(1);
-}
+const chromium = browserForPage(pageDir);
 setTimeout(() => { console.log("FAIL: the comparison did not finish in 90 s"); process.exit(1); }, 90000).unref();
 
 const width = 640, height = 360, figures = 12, seed = 7;
