@@ -2,6 +2,7 @@
 #include "engine/pen_spans.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -168,11 +169,11 @@ class ThinLine {
   // start, in the order the segment's pixels meet it.
   void StartDashes(bool reversed, std::int64_t length) {
     if (dashes_.empty()) return;
-    ends_.clear();
+    count_ = std::min(dashes_.size(), ends_.size());
     std::int64_t total = 0;
-    for (std::size_t i = 0; i < dashes_.size(); ++i) {
-      total += 64 * std::max(1, dashes_[reversed ? dashes_.size() - 1 - i : i]);
-      ends_.push_back(total);
+    for (std::size_t i = 0; i < count_; ++i) {
+      total += 64 * std::max(1, dashes_[reversed ? count_ - 1 - i : i]);
+      ends_[i] = total;
     }
     // Drawn from its far end, the pattern still starts at the segment's first point.
     offset_ = ((reversed ? total - length + 32 : 32) % total + total) % total;
@@ -184,8 +185,8 @@ class ThinLine {
   void NextDash() {
     if (dashes_.empty()) return;
     offset_ += 64;
-    if (offset_ >= ends_[index_]) index_ = (index_ + 1) % ends_.size();
-    offset_ %= ends_.back();
+    if (offset_ >= ends_[index_]) index_ = (index_ + 1) % count_;
+    offset_ %= ends_[count_ - 1];
   }
   void Pixel(std::int64_t major, std::int64_t minor) {
     const std::int64_t x = steep_ ? minor : major, y = steep_ ? major : minor;
@@ -209,7 +210,9 @@ class ThinLine {
   std::span<const int> dashes_;
   int width_, height_;
   std::vector<PixelSpan>& out_;
-  std::vector<std::int64_t> ends_;
+  // At most this many dashes and gaps, the rest of a longer pattern left out.
+  std::array<std::int64_t, 8> ends_{};
+  std::size_t count_ = 0;
   std::int64_t offset_ = 0;
   std::size_t index_ = 0;
   std::size_t firstOn_ = 0;

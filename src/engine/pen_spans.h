@@ -30,8 +30,8 @@ void LineSpans(int ax, int ay, int bx, int by, int width, int clipWidth, int cli
 // crosses found in 16.16 fixed point from the points' 26.6 ones, after the
 // segment is clipped to a pixel's margin round the image; the last point's pixel
 // only `withEnd`. `dashes` are the lengths in pixels of the pattern's dashes and
-// gaps, taken from the first point, half a pixel in (empty: solid). A segment of
-// no length is its pixel.
+// gaps (up to eight), taken from the first point, half a pixel in (empty: solid).
+// A segment of no length is its pixel.
 void ThinLineSpans(int ax, int ay, int bx, int by, bool withEnd, std::span<const int> dashes,
                    int clipWidth, int clipHeight, std::vector<PixelSpan>& out);
 
