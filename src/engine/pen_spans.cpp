@@ -312,6 +312,7 @@ void RingStep(int cx, int cy, int x, int y, int length, int clipWidth, int clipH
 
 void ThinRingSpans(int cx, int cy, int radius, int clipWidth, int clipHeight,
                    std::vector<PixelSpan>& ring, std::vector<PixelSpan>* inside) {
+  if (radius < 1) return;
   // From the top of the circle clockwise to its right: first a row at a time while
   // the curve is flatter than 45 degrees, then a pixel a row.
   const double r = radius, r2 = r * r;

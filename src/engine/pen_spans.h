@@ -41,7 +41,7 @@ std::span<const int> ThinPenDashes(DrawStyle style);
 // The circle a one-pixel solid pen draws, as an unsmoothed raster painter steps
 // it with the midpoint rule, with the circle's inside (when `inside` is given) as
 // such a painter fills it under the pen: each row's fill reaches one pixel into
-// the ring, which is drawn over it.
+// the ring, which is drawn over it. A circle of no radius draws nothing.
 void ThinRingSpans(int cx, int cy, int radius, int clipWidth, int clipHeight,
                    std::vector<PixelSpan>& ring, std::vector<PixelSpan>* inside);
 

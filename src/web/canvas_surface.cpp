@@ -115,7 +115,7 @@ void CanvasSurface::Circle(float x, float y, float radius, Color color) {
     }
     RingSpans(ix, iy, ir, DrawWidth(), width_, height_, spans_);
     FillSpans(color);
-  } else if (GetDrawStyle() == DrawStyle::Solid && ir > 0) {
+  } else if (GetDrawStyle() == DrawStyle::Solid) {
     ThinRingSpans(ix, iy, ir, width_, height_, spans_, filled ? &inside_ : nullptr);
     FillRuns(inside_, FillColor());
     FillSpans(color);

@@ -46,7 +46,7 @@ class CanvasSurface final : public Surface {
   double dpi_;
   FontFileTables face_;
   std::vector<PixelSpan> spans_;
-  // A one-pixel ring's inside, filled before the ring.
+  // The inside of a one-pixel box or ring, filled before its outline.
   std::vector<PixelSpan> inside_;
 };
 

@@ -122,8 +122,8 @@ TEST(CanvasRules, ThinRingsAndTheirInsidesCoverTheImageSurfacesPixels) {
     int cx, cy, r;
   };
   // Small and large, whole and cut by every edge of the picture.
-  std::vector<Ring> rings = {{50, 33, 1},  {50, 33, 2},   {50, 33, 3},  {50, 33, 30}, {0, 0, 20},
-                             {100, 66, 9}, {50, -10, 15}, {-5, 30, 12}, {50, 33, 80}};
+  std::vector<Ring> rings = {{50, 33, 0}, {50, 33, 1},  {50, 33, 2},   {50, 33, 3},  {50, 33, 30},
+                             {0, 0, 20},  {100, 66, 9}, {50, -10, 15}, {-5, 30, 12}, {50, 33, 80}};
   std::mt19937 random(31122026);
   std::uniform_int_distribution<int> x(-20, 120), y(-20, 86), r(1, 45);
   for (int i = 0; i < 120; ++i) rings.push_back({x(random), y(random), r(random)});
