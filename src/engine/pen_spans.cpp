@@ -369,19 +369,10 @@ void ThinBoxSpans(int x0, int y0, int x1, int y1, int clipWidth, int clipHeight,
 std::span<const int> ThinPenDashes(DrawStyle style) {
   static constexpr int kDash[] = {18, 6}, kDot[] = {3, 3}, kDashDot[] = {9, 6, 3, 6},
                        kDashDotDot[] = {9, 3, 3, 3, 3, 3};
-  switch (style) {
-    case DrawStyle::Dash:
-      return kDash;
-    case DrawStyle::Dot:
-      return kDot;
-    case DrawStyle::DashDot:
-      return kDashDot;
-    case DrawStyle::DashDotDot:
-      return kDashDotDot;
-    case DrawStyle::Solid:
-      break;
-  }
-  return {};
+  // By style, from solid on.
+  static constexpr std::span<const int> kPatterns[] = {{}, kDash, kDot, kDashDot, kDashDotDot};
+  const auto index = static_cast<std::size_t>(style);
+  return index < std::size(kPatterns) ? kPatterns[index] : std::span<const int>{};
 }
 
 }  // namespace orvi
