@@ -19,12 +19,12 @@
   const dashes = [[], [18, 6], [3, 3], [9, 6, 3, 6], [9, 3, 3, 3, 3, 3]];
   const family = "OrviSymbols";
 
-  // The surface's calls, in device pixels: a one-pixel pen's line runs through the
-  // pixels' centres; wider pens come as runs of whole pixels.
+  // The surface's calls, in device pixels: lines come as runs of whole pixels, a
+  // one-pixel pen's boxes and rings run through the pixels' centres.
   const painter = {
     fill(r, g, b) {
       ctx.fillStyle = rgb(r, g, b);
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
     },
     spans(runs, r, g, b) {
       ctx.fillStyle = rgb(r, g, b);
@@ -36,14 +36,6 @@
       ctx.lineCap = width === 1 && style !== 0 ? "butt" : "round";
       ctx.lineJoin = "round";
       ctx.strokeStyle = rgb(r, g, b);
-    },
-    line(ax, ay, bx, by, width, style, r, g, b) {
-      this.stroke(width, style, r, g, b);
-      ctx.beginPath();
-      ctx.moveTo(ax + 0.5, ay + 0.5);
-      ctx.lineTo(bx + 0.5, by + 0.5);
-      ctx.stroke();
-      if (ax === bx && ay === by) { ctx.fillStyle = rgb(r, g, b); ctx.fillRect(ax, ay, 1, 1); }
     },
     shape(kind, x0, y0, x1, y1, width, style, r, g, b, filled, fr, fg, fb) {
       ctx.beginPath();
@@ -61,13 +53,6 @@
       ctx.textBaseline = "alphabetic";
       ctx.fillStyle = rgb(r, g, b);
       ctx.fillText(String.fromCodePoint(codepoint), x, y + ascent);
-    },
-    advance(pixels, codepoint) {
-      ctx.font = `${pixels}px ${family}`;
-      const w = ctx.measureText(String.fromCodePoint(codepoint)).width;
-      // Whole pixels, halves to even, as every surface measures.
-      const f = Math.floor(w), d = w - f;
-      return d > 0.5 || (d === 0.5 && f % 2 === 1) ? f + 1 : f;
     },
   };
 
@@ -116,6 +101,22 @@
     Module._orvi_start(canvas.width, canvas.height, 96 * ratio);
     schedule(0);
   }
+  // A seeded run drawn at once on a canvas of its own, as orvi-render draws it on
+  // an image: the picture as a PNG data URL and where the pen ended, for the tests.
+  window.orviSeededPicture = (width, height, kind, seed, figures) => {
+    const page = ctx;
+    const picture = document.createElement("canvas");
+    picture.width = width;
+    picture.height = height;
+    ctx = picture.getContext("2d", { alpha: false });
+    try {
+      const end = Module._orvi_draw_seeded(width, height, 96, kind, seed, figures);
+      const y = ((end & 0xFFFF) << 16) >> 16;
+      return { png: picture.toDataURL("image/png"), end: [(end - y) / 65536, y] };
+    } finally {
+      ctx = page;
+    }
+  };
   document.addEventListener("visibilitychange", () => { if (document.hidden) schedule(-1); else tick(); });
   window.addEventListener("pagehide", () => { schedule(-1); Module._orvi_stop(); });
   // A page kept for the back button comes back with its run stopped.
@@ -135,18 +136,6 @@
   canvas.addEventListener("mousedown", endFullScreen);
   canvas.addEventListener("mousemove", () => { if (document.fullscreenElement && ++moves >= 4) endFullScreen(); });
 
-  // The font's tables for the glyphs' extents, and the face for the canvas.
-  function tableBytes(buffer, tag) {
-    const view = new DataView(buffer);
-    const count = view.getUint16(4);
-    for (let i = 0; i < count; i++) {
-      const at = 12 + 16 * i;
-      const name = String.fromCharCode(view.getUint8(at), view.getUint8(at + 1), view.getUint8(at + 2), view.getUint8(at + 3));
-      if (name === tag) return new Uint8Array(buffer, view.getUint32(at + 8), view.getUint32(at + 12));
-    }
-    return new Uint8Array(0);
-  }
-
   for (let i = 0; i < styles.length; i++) {
     const o = document.createElement("option");
     o.value = String(i + 1);
@@ -163,13 +152,12 @@
     onRuntimeInitialized: async () => {
       try {
         const buffer = await (await fetch("symbols.ttf")).arrayBuffer();
-        ["head", "hhea", "hmtx", "OS/2"].forEach((tag, i) => {
-          const bytes = tableBytes(buffer, tag);
-          const at = Module._malloc(Math.max(1, bytes.length));
-          Module.HEAPU8.set(bytes, at);
-          Module._orvi_font_table(i, at, bytes.length);
-          Module._free(at);
-        });
+        // The file measures the glyphs; the face draws them.
+        const bytes = new Uint8Array(buffer);
+        const at = Module._malloc(Math.max(1, bytes.length));
+        Module.HEAPU8.set(bytes, at);
+        Module._orvi_font_file(at, bytes.length);
+        Module._free(at);
         const face = new FontFace(family, buffer);
         document.fonts.add(await face.load());
       } catch (e) {

@@ -15,9 +15,6 @@ EM_JS(void, JsFill, (int r, int g, int b), { Module.orviPainter.fill(r, g, b); }
 EM_JS(void, JsSpans, (const int* spans, int count, int r, int g, int b), {
   Module.orviPainter.spans(HEAP32.subarray(spans >> 2, (spans >> 2) + 3 * count), r, g, b);
 });
-EM_JS(void, JsLine,
-      (double ax, double ay, double bx, double by, int width, int style, int r, int g, int b),
-      { Module.orviPainter.line(ax, ay, bx, by, width, style, r, g, b); });
 EM_JS(void, JsShape,
       (int kind, double x0, double y0, double x1, double y1, int width, int style, int r, int g,
        int b, int filled, int fr, int fg, int fb),
@@ -27,8 +24,6 @@ EM_JS(void, JsShape,
 EM_JS(void, JsText,
       (double x, double y, int ascent, int pixels, int codepoint, int r, int g, int b),
       { Module.orviPainter.text(x, y, ascent, pixels, codepoint, r, g, b); });
-EM_JS(int, JsAdvance, (int pixels, int codepoint),
-      { return Module.orviPainter.advance(pixels, codepoint); });
 
 namespace {
 
@@ -38,8 +33,12 @@ double WholePixel(double v) { return std::clamp(std::nearbyint(v), -1e8, 1e8); }
 
 }  // namespace
 
-CanvasSurface::CanvasSurface(int width, int height, double dotsPerInch, FontTables tables)
-    : width_(std::max(1, width)), height_(std::max(1, height)), dpi_(dotsPerInch), tables_(tables) {
+CanvasSurface::CanvasSurface(int width, int height, double dotsPerInch,
+                             std::span<const std::uint8_t> fontFile)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      dpi_(dotsPerInch),
+      face_(ReadFontFile(fontFile).value_or(FontFileTables{})) {
   JsFill(RedOf(BackColor()), GreenOf(BackColor()), BlueOf(BackColor()));
 }
 
@@ -50,24 +49,30 @@ double CanvasSurface::PixelY(float y) const {
   return WholePixel(y * (height_ / static_cast<double>(ScaleHeight())));
 }
 
-void CanvasSurface::FillSpans(Color color) {
-  if (!spans_.empty()) {
-    JsSpans(&spans_.front().y, static_cast<int>(spans_.size()), RedOf(color), GreenOf(color),
+void CanvasSurface::FillRuns(std::vector<PixelSpan>& runs, Color color) {
+  if (!runs.empty()) {
+    JsSpans(&runs.front().y, static_cast<int>(runs.size()), RedOf(color), GreenOf(color),
             BlueOf(color));
   }
-  spans_.clear();
+  runs.clear();
 }
 
+void CanvasSurface::FillSpans(Color color) { FillRuns(spans_, color); }
+
+// The pixels the other surfaces cover with this pen, not the canvas's own, which
+// smooths every line.
 void CanvasSurface::Stroke(double ax, double ay, double bx, double by, Color color) {
+  const int x1 = static_cast<int>(ax), y1 = static_cast<int>(ay), x2 = static_cast<int>(bx),
+            y2 = static_cast<int>(by);
   if (DrawWidth() > 1) {
-    // The pixels every surface covers with this pen, not the canvas's own.
-    LineSpans(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx),
-              static_cast<int>(by), DrawWidth(), width_, height_, spans_);
-    FillSpans(color);
-    return;
+    LineSpans(x1, y1, x2, y2, DrawWidth(), width_, height_, spans_);
+  } else {
+    // A solid pen takes in both end points; a dashed one ends flat, before the last.
+    const DrawStyle style = GetDrawStyle();
+    ThinLineSpans(x1, y1, x2, y2, style == DrawStyle::Solid, ThinPenDashes(style), width_, height_,
+                  spans_);
   }
-  JsLine(ax, ay, bx, by, 1, static_cast<int>(GetDrawStyle()), RedOf(color), GreenOf(color),
-         BlueOf(color));
+  FillSpans(color);
 }
 
 void CanvasSurface::Line(float x1, float y1, float x2, float y2, Color color) {
@@ -77,9 +82,17 @@ void CanvasSurface::Line(float x1, float y1, float x2, float y2, Color color) {
 
 void CanvasSurface::LineBox(float x1, float y1, float x2, float y2, Color color) {
   const bool filled = GetFillStyle() == FillStyle::Solid;
-  JsShape(0, PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2), DrawWidth(),
-          static_cast<int>(GetDrawStyle()), RedOf(color), GreenOf(color), BlueOf(color), filled,
-          RedOf(FillColor()), GreenOf(FillColor()), BlueOf(FillColor()));
+  if (DrawWidth() <= 1 && GetDrawStyle() == DrawStyle::Solid) {
+    ThinBoxSpans(static_cast<int>(PixelX(x1)), static_cast<int>(PixelY(y1)),
+                 static_cast<int>(PixelX(x2)), static_cast<int>(PixelY(y2)), width_, height_,
+                 spans_, filled ? &inside_ : nullptr);
+    FillRuns(inside_, FillColor());
+    FillSpans(color);
+  } else {
+    JsShape(0, PixelX(x1), PixelY(y1), PixelX(x2), PixelY(y2), DrawWidth(),
+            static_cast<int>(GetDrawStyle()), RedOf(color), GreenOf(color), BlueOf(color), filled,
+            RedOf(FillColor()), GreenOf(FillColor()), BlueOf(FillColor()));
+  }
   MoveCurrentPoint(x2, y2);
 }
 
@@ -94,13 +107,17 @@ void CanvasSurface::Circle(float x, float y, float radius, Color color) {
   const double cx = PixelX(x), cy = PixelY(y);
   const double r = WholePixel(std::fabs(radius * (width_ / static_cast<double>(ScaleWidth()))));
   const bool filled = GetFillStyle() == FillStyle::Solid;
+  const int ix = static_cast<int>(cx), iy = static_cast<int>(cy), ir = static_cast<int>(r);
   if (DrawWidth() > 1) {
-    const int ix = static_cast<int>(cx), iy = static_cast<int>(cy), ir = static_cast<int>(r);
     if (filled) {
       DiscSpans(ix, iy, ir, width_, height_, spans_);
       FillSpans(FillColor());
     }
     RingSpans(ix, iy, ir, DrawWidth(), width_, height_, spans_);
+    FillSpans(color);
+  } else if (GetDrawStyle() == DrawStyle::Solid) {
+    ThinRingSpans(ix, iy, ir, width_, height_, spans_, filled ? &inside_ : nullptr);
+    FillRuns(inside_, FillColor());
     FillSpans(color);
   } else {
     JsShape(1, cx, cy, r, r, 1, static_cast<int>(GetDrawStyle()), RedOf(color), GreenOf(color),
@@ -113,13 +130,11 @@ int CanvasSurface::PixelsPerEm() const {
   return FontPixelsPerEm(FontSize() > 0 ? FontSize() : 1.0f, dpi_);
 }
 
-// The ascent and height from the font's own tables, as the other surfaces take
-// them; the advance as the canvas measures the glyph, in whole pixels.
+// From the font's own tables, as the other surfaces measure the same face.
 GlyphExtent CanvasSurface::Extent(std::uint8_t glyph) {
   const int em = PixelsPerEm();
-  GlyphExtent extent{0, em * 4 / 5, em};
-  if (auto face = ScaledGlyphExtent(tables_, 0, em)) extent = *face;
-  extent.advance = JsAdvance(em, static_cast<int>(SymbolCodeToUnicode(glyph)));
+  GlyphExtent extent = FaceCharacterExtent(face_, SymbolCodeToUnicode(glyph), em)
+                           .value_or(GlyphExtent{0, em * 4 / 5, em});
   if (extent.advance <= 0) extent.advance = em;
   if (extent.height <= 0) extent.height = em;
   return extent;

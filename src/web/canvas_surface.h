@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The surface on the page's canvas: a 2D context at the canvas's device pixels,
-// points and radii on whole pixels, wide pens as the pixel runs every surface
-// fills, glyphs in the symbol font the page carries.
+// points and radii on whole pixels, lines as the pixel runs every surface fills,
+// glyphs in the symbol font the page carries.
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <span>
 #include <vector>
 
+#include "engine/font_file.h"
 #include "engine/pen_spans.h"
 #include "engine/surface.h"
 #include "engine/symbol_glyphs.h"
@@ -15,9 +17,9 @@ namespace orvi {
 
 class CanvasSurface final : public Surface {
  public:
-  // A canvas of width x height device pixels at this many dots per inch; the font's
-  // tables (head, hhea, hmtx, OS/2) measure the glyphs.
-  CanvasSurface(int width, int height, double dotsPerInch, FontTables tables);
+  // A canvas of width x height device pixels at this many dots per inch; the tables
+  // of the page's font file, which must outlive the surface, measure the glyphs.
+  CanvasSurface(int width, int height, double dotsPerInch, std::span<const std::uint8_t> fontFile);
 
   void Line(float x1, float y1, float x2, float y2, Color color) override;
   void LineBox(float x1, float y1, float x2, float y2, Color color) override;
@@ -34,14 +36,18 @@ class CanvasSurface final : public Surface {
   double PixelX(float x) const;
   double PixelY(float y) const;
   void Stroke(double ax, double ay, double bx, double by, Color color);
+  // Fills the runs and forgets them.
+  static void FillRuns(std::vector<PixelSpan>& runs, Color color);
   void FillSpans(Color color);
   int PixelsPerEm() const;
   GlyphExtent Extent(std::uint8_t glyph);
 
   int width_, height_;
   double dpi_;
-  FontTables tables_;
+  FontFileTables face_;
   std::vector<PixelSpan> spans_;
+  // The inside of a one-pixel box or ring, filled before its outline.
+  std::vector<PixelSpan> inside_;
 };
 
 }  // namespace orvi

@@ -4,13 +4,16 @@
 // calls these functions; between two steps the browser has the thread.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "engine/simulated_platform.h"
 #include "figures/figure_table.h"
 #include "settings/settings.h"
 #include "web/canvas_surface.h"
@@ -78,6 +81,17 @@ class PageStore final : public SettingsStore {
   }
 };
 
+// No setting stored: every one at its default.
+class NothingStored final : public SettingsStore {
+ public:
+  std::optional<std::string> Get(std::string_view, std::string_view, std::string_view) override {
+    return std::nullopt;
+  }
+  WriteResult Set(std::string_view, std::string_view, std::string_view, std::string_view) override {
+    return WriteResult::NotKept("a seeded run keeps no settings");
+  }
+};
+
 struct Run {
   PagePlatform platform;
   PageStore store;
@@ -91,7 +105,8 @@ struct Run {
 };
 
 std::unique_ptr<Run> run;
-std::string fontTables[4];
+// The symbol font's file, as the page fetched it.
+std::vector<std::uint8_t> fontFile;
 
 }  // namespace
 }  // namespace orvi
@@ -100,18 +115,16 @@ using namespace orvi;
 
 extern "C" {
 
-// The font's tables, once before the first start: head, hhea, hmtx, OS/2 (0 to 3).
-EMSCRIPTEN_KEEPALIVE void orvi_font_table(int which, const char* bytes, int size) {
-  if (which >= 0 && which < 4) fontTables[which].assign(bytes, static_cast<std::size_t>(size));
+// The symbol font's file, once before the first start.
+EMSCRIPTEN_KEEPALIVE void orvi_font_file(const std::uint8_t* bytes, int size) {
+  fontFile.assign(bytes, bytes + std::max(0, size));
 }
 
 // A new run on a canvas of width x height device pixels; the old one ends.
 EMSCRIPTEN_KEEPALIVE void orvi_start(int width, int height, double dotsPerInch) {
   if (run) run->platform.running = false;
   run = std::make_unique<Run>();
-  run->surface = std::make_unique<CanvasSurface>(
-      width, height, dotsPerInch,
-      FontTables{fontTables[0], fontTables[1], fontTables[2], fontTables[3]});
+  run->surface = std::make_unique<CanvasSurface>(width, height, dotsPerInch, fontFile);
   run->services = std::make_unique<EngineServices>(EngineServices{
       run->platform, run->store, run->state, run->random, run->curve, StandardFigures()});
   run->drawing = std::make_unique<Drawing>(*run->surface, kFullScreenDivisor, *run->services);
@@ -142,6 +155,27 @@ EMSCRIPTEN_KEEPALIVE void orvi_repair_settings() {
   PageStore store;
   SettingsAccess access(store);
   for (const SettingFacts& f : kSettingTable) access.ReadSetting(f.key);
+}
+
+// A seeded run of `figures` figures of one kind (1 to 12; any other, the engine's
+// choice), drawn at once on the page's canvas of width x height device pixels on a
+// simulated clock with the stored settings left at their defaults: the picture
+// orvi-render draws on an image for the same run. The pen's end point comes back
+// as x * 65536 + y.
+EMSCRIPTEN_KEEPALIVE int orvi_draw_seeded(int width, int height, double dotsPerInch, int kind,
+                                          std::uint32_t seed, int figures) {
+  SimulatedPlatform platform(static_cast<std::uint64_t>(std::max(0, figures)), 0, seed);
+  FigureStartCounter counter(platform);
+  NothingStored store;
+  ModuleState state{};
+  CurveControls curve{};
+  Mt64Random random(seed);
+  const FigureTable table = kind >= 1 && kind <= 12 ? SingleKindFigures(kind) : StandardFigures();
+  EngineServices services{platform, store, state, random, curve, table, &counter};
+  CanvasSurface surface(width, height, dotsPerInch, fontFile);
+  surface.SetHwnd(1);
+  const RunSummary end = RunSimulated(surface, kFullScreenDivisor, services, platform);
+  return end.toX * 65536 + end.toY;
 }
 
 }  // extern "C"

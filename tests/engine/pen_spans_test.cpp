@@ -152,5 +152,61 @@ TEST(PenSpans, NothingOutsideTheImageAndFarPointsCostOnlyTheImagesRows) {
   EXPECT_TRUE(spans.empty());  // the whole image inside the hole
 }
 
+// One-pixel pens (held pixel for pixel against Qt's painter in the toolkit's
+// tests): a solid pen takes in both ends, a dashed one ends flat before the last
+// pixel, and its dashes run from the first point whichever way the segment goes.
+TEST(ThinPens, EndsAndDashesRunFromTheFirstPoint) {
+  using Runs = std::vector<std::pair<int, int>>;
+  const auto row = [](int ax, int bx, DrawStyle style) {
+    std::vector<PixelSpan> out;
+    ThinLineSpans(ax, 5, bx, 5, style == DrawStyle::Solid, ThinPenDashes(style), 100, 10, out);
+    Runs runs;
+    for (const PixelSpan& s : out) {
+      EXPECT_EQ(s.y, 5);
+      runs.push_back({s.x0, s.x1});
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs;
+  };
+  EXPECT_EQ(row(0, 9, DrawStyle::Solid), (Runs{{0, 10}}));
+  EXPECT_EQ(row(9, 0, DrawStyle::Solid), (Runs{{0, 10}}));
+  // 18 on, 6 off; pixel 47 is the flat end.
+  EXPECT_EQ(row(0, 47, DrawStyle::Dash), (Runs{{0, 18}, {24, 42}}));
+  EXPECT_EQ(row(47, 0, DrawStyle::Dash), (Runs{{5, 23}, {29, 47}}));
+  EXPECT_EQ(row(0, 11, DrawStyle::Dot), (Runs{{0, 3}, {6, 9}}));
+  // Off the image on both sides: only the image's pixels.
+  EXPECT_EQ(row(-50, 150, DrawStyle::Solid), (Runs{{0, 100}}));
+  EXPECT_EQ(row(7, 7, DrawStyle::Dash), (Runs{{7, 8}}));
+}
+
+TEST(ThinPens, ARingOfRadiusOneIsItsFourNeighboursAndItsInsideStaysWithinTheRing) {
+  std::vector<PixelSpan> ring, inside;
+  ThinRingSpans(5, 5, 1, 20, 20, ring, &inside);
+  const Pixels diamond{{5, 4}, {4, 5}, {6, 5}, {5, 6}};
+  EXPECT_EQ(Covered(ring), diamond);
+  // Its inside is the centre, or reaches into the ring.
+  for (const auto& p : Covered(inside)) {
+    EXPECT_TRUE(diamond.count(p) || p == std::make_pair(5, 5)) << p.first << "," << p.second;
+  }
+  ring.clear();
+  inside.clear();
+  ThinRingSpans(10, 10, 6, 20, 20, ring, &inside);
+  const Pixels edge = Covered(ring), in = Covered(inside);
+  EXPECT_TRUE(edge.count({4, 10}) && edge.count({16, 10}) && edge.count({10, 4}) &&
+              edge.count({10, 16}));
+  // Each row's fill lies between the ring's pixels on that row, and reaches them.
+  for (int y = 5; y <= 15; ++y) {
+    int left = 20, right = -1, inLeft = 20, inRight = -1;
+    for (int x = 0; x < 20; ++x) {
+      if (edge.count({x, y})) left = std::min(left, x), right = std::max(right, x);
+      if (in.count({x, y})) inLeft = std::min(inLeft, x), inRight = std::max(inRight, x);
+    }
+    EXPECT_GE(inLeft, left) << y;
+    EXPECT_LE(inRight, right) << y;
+    for (int x = left + 1; x < right; ++x)
+      EXPECT_TRUE(in.count({x, y}) || edge.count({x, y})) << x << "," << y;
+  }
+}
+
 }  // namespace
 }  // namespace orvi

@@ -15,6 +15,20 @@ function findChromium() {
   });
 }
 
+// The browser to test the built page in, ending the test as skipped (77) when there
+// is no browser, or no page and no emscripten to build it, and as failed when
+// emscripten is there but the page is not.
+function browserForPage(pageDir) {
+  const chromium = findChromium();
+  if (!chromium) { console.log("chromium not installed: skipped"); process.exit(77); }
+  if (!fs.existsSync(path.join(pageDir, "orvi.wasm"))) {
+    try { execFileSync("sh", ["-c", "command -v emcc"], { stdio: "ignore" }); } catch (e) { process.exit(77); }
+    console.log(`FAIL: no page in ${pageDir}`);
+    process.exit(1);
+  }
+  return chromium;
+}
+
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".ttf": "font/ttf" };
 
 // Serves dir on 127.0.0.1 at a free port; resolves to { url, close }.
@@ -92,4 +106,4 @@ async function open(chromium) {
   return { page, evaluate, until, sleep, close, pid: browser.pid };
 }
 
-module.exports = { findChromium, serve, open };
+module.exports = { findChromium, browserForPage, serve, open };

@@ -4,20 +4,11 @@
 // full screen ended by a key.
 //   node page_test.js PAGE_DIR
 "use strict";
-const { execFileSync } = require("child_process");
-const fs = require("fs");
 const path = require("path");
-const { findChromium, serve, open } = require("./browser.js");
+const { browserForPage, serve, open } = require("./browser.js");
 
 const pageDir = path.resolve(process.argv[2]);
-const chromium = findChromium();
-if (!chromium) { console.log("chromium not installed: skipped"); process.exit(77); }
-if (!fs.existsSync(path.join(pageDir, "orvi.wasm"))) {
-  // No page without emscripten; with it, a missing page is a failed build.
-  try { execFileSync("sh", ["-c", "command -v emcc"], { stdio: "ignore" }); } catch (e) { process.exit(77); }
-  console.log(`FAIL: no page in ${pageDir}`);
-  process.exit(1);
-}
+const chromium = browserForPage(pageDir);
 
 const failures = [];
 const check = (ok, what) => { console.log(`${ok ? "ok" : "FAIL"}: ${what}`); if (!ok) failures.push(what); };
