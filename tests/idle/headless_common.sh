@@ -7,9 +7,7 @@ STARTED=()
 WORK=$(mktemp -d)
 chmod 700 "$WORK"
 cleanup() {
-  local pid
-  for pid in "${STARTED[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${STARTED[@]}"; do wait "$pid" 2>/dev/null || true; done
+  stop_started
   rm -rf "$WORK"
 }
 trap cleanup EXIT

@@ -49,5 +49,21 @@ away_until() {
   done
 }
 
+# stays_then_comes_again SERVER_PID SERVER WHAT: the saver stays on screen (one
+# that could not show would end at once); ended from outside, no other starts at
+# once, and one comes after the next idle period.
+stays_then_comes_again() {
+  local first killed
+  first=$(saver_pid)
+  sleep 2
+  alive "$first" || fail "the saver ended by itself: $(cat "$WORK/watcher.err")"
+  alive "$1" || fail "$2 is gone"
+  kill -TERM "$first"
+  killed=$(now_ms)
+  wait_for 5 "the saver to end" eval '! alive '"$first"
+  away_until $((killed + 1500)) "at once after the saver ended"
+  wait_for 6 "$3" saver_runs
+}
+
 # watcher_said TEXT: the watcher's standard error has a line with the text.
 watcher_said() { grep -qF -- "$1" "$WORK/watcher.err"; }

@@ -39,14 +39,5 @@ start_watcher 2s
 wait_for 5 "the watcher's line" watcher_said "ext-idle-notify-v1"
 away_until $((started + 1500)) "before two idle seconds"
 wait_for 6 "the saver after idleness" saver_runs
-first=$(saver_pid)
-# On screen it stays: a saver that could not show would end at once.
-sleep 2
-alive "$first" || fail "the saver ended by itself: $(cat "$WORK/watcher.err")"
-alive "$KWIN_PID" || fail "KWin is gone"
-kill -TERM "$first"
-killed=$(now_ms)
-wait_for 5 "the saver to end" eval '! alive '"$first"
-away_until $((killed + 1500)) "at once after the saver ended"
-wait_for 6 "the saver after the next idle period" saver_runs
+stays_then_comes_again "$KWIN_PID" KWin "the saver after the next idle period"
 echo "PASS"

@@ -35,13 +35,5 @@ export WAYLAND_DISPLAY=orvi-mutter
 start_watcher 2s
 wait_for 5 "the watcher's line" watcher_said "org.gnome.Mutter.IdleMonitor"
 wait_for 8 "the saver after idleness" saver_runs
-first=$(saver_pid)
-sleep 2
-alive "$first" || fail "the saver ended by itself: $(cat "$WORK/watcher.err")"
-alive "$MUTTER_PID" || fail "mutter is gone"
-kill -TERM "$first"
-killed=$(now_ms)
-wait_for 5 "the saver to end" eval '! alive '"$first"
-away_until $((killed + 1500)) "at once after the saver ended"
-wait_for 6 "the saver after the next two seconds" saver_runs
+stays_then_comes_again "$MUTTER_PID" mutter "the saver after the next two seconds"
 echo "PASS"

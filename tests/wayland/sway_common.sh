@@ -21,9 +21,7 @@ WORK=$(mktemp -d)
 SWAY_DIR=$(mktemp -d)
 chmod 755 "$SWAY_DIR"
 cleanup() {
-  local pid
-  for pid in "${STARTED[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${STARTED[@]}"; do wait "$pid" 2>/dev/null || true; done
+  stop_started
   rm -rf "$WORK" "$SWAY_DIR"
 }
 trap cleanup EXIT
