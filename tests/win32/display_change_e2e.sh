@@ -29,7 +29,9 @@ after_two_figures
 for size in 800x600 1280x960; do
   width=${size%x*}
   height=${size#*x}
-  probe set-mode "$width" "$height" || fail "the display settings refused $size"
+  # A refusal shows what the probe and Wine said: without the probe's code, Wine itself failed.
+  wine "$PROBE" set-mode "$width" "$height" </dev/null >"$WORK/set-mode.out" 2>&1 ||
+    fail "the display settings refused $size: $(tr -d '\r' <"$WORK/set-mode.out" | tail -n 5)"
   covers() {
     read -r left top w h _ < <(probe find "orvi Screen Saver")
     [ "$left $top $w $h" = "0 0 $width $height" ]
